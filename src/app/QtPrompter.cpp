@@ -1,0 +1,77 @@
+#include "app/QtPrompter.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+QString runFileDialog(QWidget* parent, const QString& dir, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, QString(), dir, QStringLiteral("*.ini (*.ini)"));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("ini"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+void QtPrompter::warning(const QString& text)
+{
+    showBox(m_parent, QMessageBox::Warning, QStringLiteral("Warning"), text);
+}
+
+void QtPrompter::information(const QString& text)
+{
+    showBox(m_parent, QMessageBox::Information, QStringLiteral("Information"), text);
+}
+
+void QtPrompter::error(const QString& text)
+{
+    showBox(m_parent, QMessageBox::Critical, QStringLiteral("Error"), text);
+}
+
+bool QtPrompter::confirm(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::NoButton,
+                    m_parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+std::optional<QString> QtPrompter::password(const QString& title, const QString& prompt)
+{
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+QString QtPrompter::openFileName(const QString& dir)
+{
+    return runFileDialog(m_parent, dir, QFileDialog::AcceptOpen);
+}
+
+QString QtPrompter::saveFileName(const QString& dir)
+{
+    return runFileDialog(m_parent, dir, QFileDialog::AcceptSave);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// QtPrompter: the production prompter, with the captions and button texts of the tool's boxes.
+
+#include "app/Prompter.h"
+
+class QWidget;
+
+class QtPrompter final : public IPrompter
+{
+public:
+    explicit QtPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    void warning(const QString& text) override;
+    void information(const QString& text) override;
+    void error(const QString& text) override;
+    [[nodiscard]] bool confirm(const QString& text) override;
+    [[nodiscard]] std::optional<QString> password(const QString& title,
+                                                  const QString& prompt) override;
+    [[nodiscard]] QString openFileName(const QString& dir) override;
+    [[nodiscard]] QString saveFileName(const QString& dir) override;
+
+private:
+    QWidget* m_parent;
+};

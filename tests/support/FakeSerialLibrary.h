@@ -1,0 +1,49 @@
+#pragma once
+// FakeSerialLibrary: serial ports in memory. Tests queue incoming bytes, read what was written,
+// force result codes and count the calls.
+
+#include "serial/SerialLibrary.h"
+
+#include <QByteArray>
+
+#include <map>
+#include <optional>
+#include <set>
+
+class FakeSerialLibrary final : public ISerialLibrary
+{
+public:
+    struct Port
+    {
+        bool open = false;
+        int baud = -1;
+        int mode = -1;
+        QByteArray written;
+        QByteArray incoming;
+    };
+
+    int sio_open(int port) override;
+    int sio_ioctl(int port, int baud, int mode) override;
+    int sio_write(int port, const char* data, int count) override;
+    int sio_iqueue(int port) override;
+    int sio_read(int port, char* buffer, int count) override;
+    int sio_close(int port) override;
+
+    // Test controls
+    Port& port(int n) { return m_ports[n]; }
+    void receive(int n, const QByteArray& bytes) { m_ports[n].incoming += bytes; }
+    void markBusy(int n) { m_busy.insert(n); }
+    // The next call of the named function returns this code instead of doing its work.
+    std::optional<int> nextOpen, nextIoctl, nextWrite, nextIqueue, nextClose;
+    // Limits each sio_read to this many bytes (to exercise repeated reads); 0 = no limit.
+    int readChunk = 0;
+    // Bytes that "arrive" during the n-th sio_read call (1-based), after it has copied its part.
+    std::map<int, QByteArray> arrivingDuringRead;
+
+    int iqueueCalls = 0;
+    int readCalls = 0;
+
+private:
+    std::map<int, Port> m_ports;
+    std::set<int> m_busy;
+};
