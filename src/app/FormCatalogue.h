@@ -1,0 +1,80 @@
+#pragma once
+// FormCatalogue: every control of the main window, once: designer name, kind, the container it
+// sits in, its captions in both languages, its items, initial value and limits. The window builds
+// itself from this table; the in-memory form of the tests is seeded from it.
+//
+// A field with a caption gets a label of its own, named after the field with "Label" appended
+// (Edit48 has Edit48Label).
+
+#include "params/Choices.h"
+
+#include <QString>
+#include <QTime>
+
+#include <span>
+
+enum class ControlKind {
+    Page,      // a page of the page area
+    Group,     // a framed box with a caption
+    Panel,     // a frameless box
+    Label,     // a caption of its own (fields get their labels automatically)
+    Edit,      // one-line text
+    Combo,     // fixed drop-down list
+    EditCombo, // editable drop-down list
+    Check,     // check box
+    Radio,     // radio button
+    Time,      // time-of-day picker
+    Spin,      // number field
+    Button,    // push button
+    Memo,      // multi-line text
+    Progress,  // progress bar
+    Menu,      // a menu of the menu bar
+    MenuItem,  // an entry of a menu
+    Separator, // a separator line of a menu
+};
+
+enum class KeyFilter {
+    None,
+    Digits, // "0" to "9" and backspace
+    Phone,  // "0" to "9", "+" and backspace
+};
+
+struct Bilingual
+{
+    QString cn;
+    QString en; // empty: the English interface keeps the Chinese text
+
+    [[nodiscard]] const QString& text(bool english) const
+    {
+        return english && !en.isEmpty() ? en : cn;
+    }
+};
+
+struct ControlDef
+{
+    QString name;
+    ControlKind kind = ControlKind::Edit;
+    QString parent;     // page, group, panel or menu that holds it; "" for the toolbar
+    Bilingual caption;  // own caption, or the caption of a field's label
+    const Choice* choice = nullptr;
+    QString text;       // initial text of an edit
+    int index = -1;     // initial selection of a list
+    bool checked = false;
+    QTime time;
+    int maxLength = 0;   // 0: no limit of its own
+    int maxLengthEn = 0; // the limit in the English interface when it differs
+    bool enabled = true;
+    bool visible = true;
+    bool readOnly = false;
+    KeyFilter filter = KeyFilter::None;
+    Bilingual tooltip;
+};
+
+namespace FormCatalogue {
+
+[[nodiscard]] std::span<const ControlDef> mainWindow();
+// The definition of one control, or nullptr.
+[[nodiscard]] const ControlDef* find(const QString& name);
+[[nodiscard]] QString labelName(const QString& fieldName);
+
+} // namespace FormCatalogue

@@ -1,0 +1,65 @@
+#pragma once
+// ParameterCodec: the parameter records of both work modes. The encoders turn the fields of one
+// group into tag-length-value records; the decoders put the records of a read reply into the
+// fields. Both walk the tag tables of ParameterTables.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+class IFeedback;
+class IFormView;
+class IPrompter;
+struct ProgramState;
+
+namespace ParameterCodec {
+
+struct Encoded
+{
+    QByteArray payload; // the records, one after the other
+    QString lengthHex;  // the payload's byte count as four upper-case hex digits
+};
+
+// Group 1..7 of the DTU work mode (7 is the timed power-on/off record); any other group gives an
+// empty payload and "0000".
+[[nodiscard]] Encoded EncodeParameterGroup(const IFormView& form, int group);
+// Group 1..3 of the SMS modem work mode; any other group gives an empty payload and an empty
+// length text.
+[[nodiscard]] Encoded EncodeSmsModemGroup(const IFormView& form, int group);
+
+// A value of the group that cannot travel as a well-formed record: text over 255 bytes, a number
+// that does not fit its 1, 2 or 4 bytes or is negative, a choice with no selection that the checks
+// before it do not cover.
+struct Unfit
+{
+    QString field; // designer name of the control
+    QString en;    // the warning, naming the field
+    QString cn;
+};
+[[nodiscard]] std::optional<Unfit> FindUnfitValue(const IFormView& form, int group,
+                                                  bool smsModemEncoder);
+
+// Runs FindUnfitValue; on a finding shows the warning in the state's language, moves the focus
+// to the field and returns false. Nothing malformed ever goes on the wire.
+[[nodiscard]] bool CheckRecordsFit(IFormView& form, IPrompter& prompter, const ProgramState& state,
+                                   int group, bool smsModemEncoder);
+
+// Reply payloads as hex text, two digits per byte. Never read outside the text, never loop
+// forever, whatever the bytes.
+void DecodeParameterRecords(IFormView& form, IFeedback& feedback, QStringView hexText);
+void DecodeSmsModemRecords(IFormView& form, QStringView hexText);
+
+[[nodiscard]] QString TextToUcs2Hex(const QString& text);
+[[nodiscard]] QString Ucs2HexToText(QStringView hexText);
+
+struct ControlNumbers
+{
+    QString first;
+    QString second;
+    QString third;
+};
+[[nodiscard]] ControlNumbers SplitControlNumbers(const QString& text);
+
+} // namespace ParameterCodec

@@ -1,0 +1,137 @@
+#include "MemoryForm.h"
+
+#include <gtest/gtest.h>
+
+MemoryForm::MemoryForm(bool english)
+{
+    for (const ControlDef& def : FormCatalogue::mainWindow()) {
+        Control c;
+        c.kind = def.kind;
+        c.text = def.kind == ControlKind::Edit || def.kind == ControlKind::Spin
+                     ? def.text
+                     : def.caption.text(english);
+        if (def.choice) {
+            c.items = def.choice->items(english);
+            c.index = def.index;
+        }
+        c.checked = def.checked;
+        c.enabled = def.enabled;
+        c.visible = def.visible;
+        c.time = def.time;
+        m_controls.insert(def.name, c);
+        const bool field = def.kind == ControlKind::Edit || def.kind == ControlKind::Combo
+                           || def.kind == ControlKind::EditCombo || def.kind == ControlKind::Time
+                           || def.kind == ControlKind::Spin || def.kind == ControlKind::Memo;
+        if (field && !def.caption.cn.isEmpty()) {
+            Control label;
+            label.kind = ControlKind::Label;
+            label.text = def.caption.text(english);
+            label.enabled = def.enabled;
+            label.visible = def.visible;
+            m_controls.insert(FormCatalogue::labelName(def.name), label);
+        }
+    }
+}
+
+MemoryForm::Control& MemoryForm::at(const QString& name)
+{
+    auto it = m_controls.find(name);
+    if (it == m_controls.end()) {
+        ADD_FAILURE() << "the main window has no control " << name.toStdString();
+        static Control scratch;
+        scratch = Control{};
+        return scratch;
+    }
+    return *it;
+}
+
+const MemoryForm::Control& MemoryForm::at(const QString& name) const
+{
+    return const_cast<MemoryForm*>(this)->at(name);
+}
+
+bool MemoryForm::has(const QString& name) const
+{
+    return m_controls.contains(name);
+}
+
+QString MemoryForm::text(const QString& name) const
+{
+    return at(name).text;
+}
+
+void MemoryForm::setText(const QString& name, const QString& text)
+{
+    at(name).text = text;
+}
+
+int MemoryForm::itemIndex(const QString& name) const
+{
+    return at(name).index;
+}
+
+void MemoryForm::setItemIndex(const QString& name, int index)
+{
+    Control& c = at(name);
+    c.index = index >= 0 && index < c.items.size() ? index : -1;
+}
+
+QStringList MemoryForm::items(const QString& name) const
+{
+    return at(name).items;
+}
+
+bool MemoryForm::checked(const QString& name) const
+{
+    return at(name).checked;
+}
+
+void MemoryForm::setChecked(const QString& name, bool checked)
+{
+    at(name).checked = checked;
+}
+
+bool MemoryForm::enabled(const QString& name) const
+{
+    return at(name).enabled;
+}
+
+void MemoryForm::setEnabled(const QString& name, bool enabled)
+{
+    at(name).enabled = enabled;
+}
+
+bool MemoryForm::visible(const QString& name) const
+{
+    return at(name).visible;
+}
+
+void MemoryForm::setVisible(const QString& name, bool visible)
+{
+    at(name).visible = visible;
+}
+
+QTime MemoryForm::time(const QString& name) const
+{
+    return at(name).time;
+}
+
+void MemoryForm::setTime(const QString& name, const QTime& time)
+{
+    at(name).time = time;
+}
+
+bool MemoryForm::focus(const QString& name)
+{
+    const Control& c = at(name);
+    if (!c.visible || !c.enabled)
+        return false;
+    focused = name;
+    return true;
+}
+
+void MemoryForm::choose(const QString& name, const QString& entry)
+{
+    Control& c = at(name);
+    c.index = static_cast<int>(c.items.indexOf(entry));
+}

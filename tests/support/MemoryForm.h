@@ -1,0 +1,52 @@
+#pragma once
+// MemoryForm: the main window's controls in memory, seeded from the form catalogue, for tests of
+// the logic without widgets. Asking for a name the window does not have fails the test.
+
+#include "app/FormCatalogue.h"
+#include "app/FormView.h"
+
+#include <QHash>
+
+class MemoryForm final : public IFormView
+{
+public:
+    struct Control
+    {
+        ControlKind kind = ControlKind::Edit;
+        QString text;
+        int index = -1;
+        QStringList items;
+        bool checked = false;
+        bool enabled = true;
+        bool visible = true;
+        QTime time;
+    };
+
+    explicit MemoryForm(bool english = false);
+
+    [[nodiscard]] bool has(const QString& name) const override;
+    [[nodiscard]] QString text(const QString& name) const override;
+    void setText(const QString& name, const QString& text) override;
+    [[nodiscard]] int itemIndex(const QString& name) const override;
+    void setItemIndex(const QString& name, int index) override;
+    [[nodiscard]] QStringList items(const QString& name) const override;
+    [[nodiscard]] bool checked(const QString& name) const override;
+    void setChecked(const QString& name, bool checked) override;
+    [[nodiscard]] bool enabled(const QString& name) const override;
+    void setEnabled(const QString& name, bool enabled) override;
+    [[nodiscard]] bool visible(const QString& name) const override;
+    void setVisible(const QString& name, bool visible) override;
+    [[nodiscard]] QTime time(const QString& name) const override;
+    void setTime(const QString& name, const QTime& time) override;
+    bool focus(const QString& name) override;
+
+    // The control with the keyboard focus ("" when focus() was never called successfully).
+    QString focused;
+    // Selects the entry with this text (the test's way of "choosing" it); -1 when none matches.
+    void choose(const QString& name, const QString& entry);
+
+private:
+    Control& at(const QString& name);
+    const Control& at(const QString& name) const;
+    QHash<QString, Control> m_controls;
+};
