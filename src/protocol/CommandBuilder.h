@@ -9,11 +9,11 @@ class IFormView;
 struct ProgramState;
 
 namespace Command {
-inline constexpr quint8 SetGroup = 0x91;        // serial set
-inline constexpr quint8 ReadAll = 0x94;         // serial read
-inline constexpr quint8 Restore = 0x95;         // serial restore
-inline constexpr quint8 Restart = 0x9A;         // both links
-inline constexpr quint8 SwitchMode = 0x99;      // built by the mode switch itself
+inline constexpr quint8 SetGroup = 0x91;   // serial set
+inline constexpr quint8 ReadAll = 0x94;    // serial read
+inline constexpr quint8 Restore = 0x95;    // serial restore
+inline constexpr quint8 Restart = 0x9A;    // both links
+inline constexpr quint8 SwitchMode = 0x99; // built by the mode switch itself
 inline constexpr quint8 ReadBackupNumbers = 0x1E;
 inline constexpr quint8 ReadIoAlarm = 0x1F;
 inline constexpr quint8 NetSetGroup = 0x81;

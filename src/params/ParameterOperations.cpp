@@ -1,0 +1,220 @@
+#include "params/ParameterOperations.h"
+
+#include "app/Feedback.h"
+#include "app/FormView.h"
+#include "app/GlobleVar.h"
+#include "app/ParameterFields.h"
+#include "app/Prompter.h"
+#include "net/NetworkLink.h"
+#include "params/ParameterCodec.h"
+#include "protocol/CommandBuilder.h"
+#include "serial/commfunction.h"
+#include "store/Validation.h"
+
+#include <array>
+
+namespace {
+
+using CheckFn = bool (*)(IFormView&, IPrompter&, const ProgramState&);
+
+struct Texts
+{
+    const char* en;
+    const char* cn;
+};
+
+struct SetGroupRow
+{
+    CheckFn check; // nullptr: the group is sent without a check
+    Texts serial;
+    Texts network;
+    const char* passwordTitleEn; // the network password box's English title
+};
+
+// Groups 1..7 of the DTU work mode.
+const std::array<SetGroupRow, 7> kSetGroups{{
+    {&Validation::CheckLocalParams,
+     {"Setting local parameters......", "正在设置本地参数......"},
+     {"Setting local parameters by network......", "正在通过网络设置本地参数......"},
+     "Password"},
+    {&Validation::CheckApnServerParams,
+     {"Setting APN and server parameters......", "正在设置APN及服务器参数......"},
+     {"Setting APN and server parameters by network......",
+      "正在通过网络设置APN及服务器参数......"},
+     "password"},
+    {&Validation::CheckComParams,
+     {"Setting COM parameters......", "正在设置串口参数......"},
+     {"Setting COM parameters by network......", "正在通过网络设置串口参数......"},
+     "Password"},
+    // The position output group runs the COM page's check and shows its texts.
+    {&Validation::CheckComParams,
+     {"Setting COM parameters......", "正在设置串口参数......"},
+     {"Setting COM parameters by network......", "正在通过网络设置串口参数......"},
+     "Password"},
+    {&Validation::CheckSourceNumberOutput,
+     {"Setting Back up SMS control number and number output mode......",
+      "正在设置备用短信控制号码以及号码输出方式......"},
+     {"Setting Back up SMS control number and number output mode......",
+      "正在设置备用短信控制号码以及号码输出方式......"},
+     "password"},
+    {&Validation::CheckIoAlarmDataTypes,
+     {"Setting IO Alarm data and type......", "正在设置IO报警数据类型与信息......"},
+     {"Setting IO Alarm data and type......", "正在设置IO报警数据类型与信息......"},
+     "password"},
+    {nullptr,
+     {"Setting Marlo DTU parameters......", "正在设置马洛DTU定制参数......"},
+     {"Setting Marlo DTU parameters by network......", "正在通过网络设置马洛DTU参数......"},
+     "Password"},
+}};
+
+const QString kPasswordPromptEn = QStringLiteral("Please input password:");
+const QString kPasswordTitleCn = QStringLiteral("密码");
+const QString kPasswordPromptCn = QStringLiteral("请输入密码：");
+
+} // namespace
+
+ParameterOperations::ParameterOperations(ProgramState& state, IFormView& form, IFeedback& feedback,
+                                         INetworkLink& network)
+    : m_state(state)
+    , m_form(form)
+    , m_feedback(feedback)
+    , m_network(network)
+{}
+
+ParameterOperations::Road ParameterOperations::road() const
+{
+    if (m_state.LinkKind == QLatin1String("Com"))
+        return Road::Serial;
+    if (m_state.LinkKind == QLatin1String("Network"))
+        return Road::Network;
+    return Road::None;
+}
+
+bool ParameterOperations::passwordAccepted(const QString& titleEn, const QString& promptEn)
+{
+    const auto entered = m_feedback.prompter().password(
+        m_state.pickCn(kPasswordTitleCn, titleEn), m_state.pickCn(kPasswordPromptCn, promptEn));
+    // A wrong or cancelled password ends the operation without a word.
+    return entered && *entered == kNetworkPassword;
+}
+
+void ParameterOperations::send(Road road, quint8 serialCommand, quint8 networkCommand, int group,
+                               const QString& serialStatus, const QString& networkStatus)
+{
+    if (road == Road::Serial) {
+        const QByteArray frame =
+            BuildCommandFrame(m_state, m_form, QStringLiteral("Com"), serialCommand, group);
+        m_feedback.setStatus(StatusPanel::Operation, serialStatus);
+        (void)SendSerialFrame(m_state, frame);
+    } else if (road == Road::Network) {
+        const QByteArray frame =
+            BuildCommandFrame(m_state, m_form, QStringLiteral("Network"), networkCommand, group);
+        m_feedback.setStatus(StatusPanel::Operation, networkStatus);
+        m_network.NetworkSend(QStringLiteral("SendData"), frame);
+    }
+}
+
+void ParameterOperations::SetGroup(int group)
+{
+    if (group < 1 || group > int(kSetGroups.size()))
+        return;
+    const SetGroupRow& row = kSetGroups[size_t(group - 1)];
+    m_state.CurrentOperation = QStringLiteral("Set");
+    if (row.check && !row.check(m_form, m_feedback.prompter(), m_state))
+        return;
+    if (!ParameterCodec::CheckRecordsFit(m_form, m_feedback.prompter(), m_state, group, false))
+        return;
+    const Road r = road();
+    if (r == Road::Network &&
+        !passwordAccepted(QString::fromLatin1(row.passwordTitleEn), kPasswordPromptEn))
+        return;
+    send(r, Command::SetGroup, Command::NetSetGroup, group,
+         m_state.pickCn(QString::fromUtf8(row.serial.cn), QString::fromUtf8(row.serial.en)),
+         m_state.pickCn(QString::fromUtf8(row.network.cn), QString::fromUtf8(row.network.en)));
+}
+
+void ParameterOperations::read(quint8 command, int group, const QString& serialStatus,
+                               const QString& networkStatus)
+{
+    send(road(), command, command == Command::ReadAll ? Command::NetReadAll : command, group,
+         serialStatus, networkStatus);
+}
+
+void ParameterOperations::ReadAll()
+{
+    m_state.CurrentOperation = QStringLiteral("Read");
+    ClearAllParameterFields(m_form);
+    read(Command::ReadAll, 1,
+         m_state.pickCn(QStringLiteral("正在读取所有参数......"),
+                        QStringLiteral("Reading parameters......")),
+         m_state.pickCn(QStringLiteral("正在通过网络读取所有参数......"),
+                        QStringLiteral("Reading parameters by network......")));
+}
+
+void ParameterOperations::ReadBackupNumbers()
+{
+    m_state.CurrentOperation = QStringLiteral("Read");
+    ClearBackupNumberFields(m_form);
+    const QString cn = QStringLiteral("正在读取短信控制号码等参数......");
+    read(Command::ReadBackupNumbers, 5,
+         m_state.pickCn(cn, QStringLiteral("Reading SMS backup control number parameters......")),
+         m_state.pickCn(cn, QStringLiteral("Reading SMS backup control number by network......")));
+}
+
+void ParameterOperations::ReadIoAlarm()
+{
+    m_state.CurrentOperation = QStringLiteral("Read");
+    ClearIoAlarmMessageFields(m_form);
+    const QString cn = QStringLiteral("正在读取IO报警数据类型等参数......");
+    read(Command::ReadIoAlarm, 6,
+         m_state.pickCn(cn, QStringLiteral("Reading IO alarm data type parameters......")),
+         m_state.pickCn(cn, QStringLiteral("Reading IO alarm data type by network......")));
+}
+
+void ParameterOperations::Restore()
+{
+    // Asked on both links, before the link is looked at; the current operation stays.
+    if (!passwordAccepted(QStringLiteral("password"), kPasswordPromptEn))
+        return;
+    send(road(), Command::Restore, Command::NetRestore, 1,
+         m_state.pickCn(QStringLiteral("正在恢复出厂参数......"),
+                        QStringLiteral("Restoring factory parameters......")),
+         m_state.pickCn(QStringLiteral("正在通过网络恢复出厂参数......"),
+                        QStringLiteral("Restoring factory parameters by network......")));
+}
+
+void ParameterOperations::Restart()
+{
+    m_state.CurrentOperation = QStringLiteral("Restar");
+    const Road r = road();
+    if (r == Road::Network &&
+        !passwordAccepted(QStringLiteral("Password"), QStringLiteral("Please input password")))
+        return;
+    send(r, Command::Restart, Command::Restart, 0,
+         m_state.pickCn(QStringLiteral("正在设置DTU重启......"),
+                        QStringLiteral("Setting DTU restar......")),
+         m_state.pickCn(QStringLiteral("正在通过网络设置DTU重启......"),
+                        QStringLiteral("Setting DTU restar by network......")));
+}
+
+void ParameterOperations::SetSmsModemGroup(int group)
+{
+    m_state.CurrentOperation = QStringLiteral("Set");
+    if (!ParameterCodec::CheckRecordsFit(m_form, m_feedback.prompter(), m_state, group, true))
+        return;
+    // The modem counts as in configuration status until it confirms set and restart.
+    m_state.SmsModemReady = false;
+    send(Road::Serial, Command::SetGroup, Command::SetGroup, group,
+         m_state.pickCn(QStringLiteral("正在设置SMS Modem参数......"),
+                        QStringLiteral("Setting SMS Modem parameters......")),
+         {});
+}
+
+void ParameterOperations::RestartSmsModem()
+{
+    m_state.CurrentOperation = QStringLiteral("Restar");
+    send(Road::Serial, Command::Restart, Command::Restart, 0,
+         m_state.pickCn(QStringLiteral("正在设置SMS Modem重启......"),
+                        QStringLiteral("Setting SMS Modem restar......")),
+         {});
+}

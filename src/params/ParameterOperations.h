@@ -1,0 +1,52 @@
+#pragma once
+// ParameterOperations: the handlers behind the Set, Read, restore and restart buttons. Each
+// records the current operation, runs the group's checks, builds one frame, shows its progress
+// text and sends it over the link of the program state; none waits for the answer, which comes
+// back through the reply dispatcher.
+
+#include <QString>
+
+class IFeedback;
+class IFormView;
+class INetworkLink;
+struct ProgramState;
+
+class ParameterOperations
+{
+public:
+    // The fixed password that guards the network operations and every restore.
+    static inline const QString kNetworkPassword = QStringLiteral("Harrowen");
+
+    ParameterOperations(ProgramState& state, IFormView& form, IFeedback& feedback,
+                        INetworkLink& network);
+
+    // DTU work mode, groups 1..7 (SpeedButton4, 6, 7, 16, 18, 19, 22).
+    void SetGroup(int group);
+    void ReadAll();           // SpeedButton9, N12
+    void ReadBackupNumbers(); // SpeedButton20
+    void ReadIoAlarm();       // SpeedButton21
+    void Restore();           // N11
+    void Restart();           // SpeedButton3, 8, 10, 23
+
+    // SMS modem work mode: always over the serial port, no checks, no password.
+    void SetSmsModemGroup(int group); // SpeedButton11, 14, 15
+    void RestartSmsModem();           // SpeedButton12
+
+private:
+    enum class Road
+    {
+        Serial,
+        Network,
+        None
+    };
+    [[nodiscard]] Road road() const;
+    [[nodiscard]] bool passwordAccepted(const QString& titleEn, const QString& promptEn);
+    void send(Road road, quint8 serialCommand, quint8 networkCommand, int group,
+              const QString& serialStatus, const QString& networkStatus);
+    void read(quint8 command, int group, const QString& serialStatus, const QString& networkStatus);
+
+    ProgramState& m_state;
+    IFormView& m_form;
+    IFeedback& m_feedback;
+    INetworkLink& m_network;
+};

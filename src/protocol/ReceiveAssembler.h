@@ -1,0 +1,31 @@
+#pragma once
+// ReceiveAssembler: the serial poll tick (Timer1, every 20 ms). It gathers the pieces of a reply
+// in the receive buffer and hands the block to the dispatcher after a silence of more than the
+// idle gap (133 ms, never below 100 ms).
+
+#include <QByteArray>
+#include <functional>
+
+class IClock;
+struct ProgramState;
+
+class ReceiveAssembler
+{
+public:
+    static constexpr int kPollMs = 20;
+    static constexpr int kIdleGapFloor = 100;
+    // A device that streams without pauses must not grow the buffer without bound: at this size
+    // what has arrived is dispatched at once.
+    static constexpr qsizetype kBufferCap = 64 * 1024;
+
+    using Dispatch = std::function<void(const QByteArray& block)>;
+
+    ReceiveAssembler(ProgramState& state, const IClock& clock, Dispatch dispatch);
+
+    void Tick();
+
+private:
+    ProgramState& m_state;
+    const IClock& m_clock;
+    Dispatch m_dispatch;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// ReplyDispatcher: DispatchReply, the one entry for every block received, from the serial line or
+// from the network. It recognises the reply by its first bytes, the operation in progress and the
+// work mode, tells the user the outcome, enables what the outcome makes usable, hands parameter
+// records to the decoders, and starts the follow-ups (restart after a set, reopening the port
+// after an SMS modem changed its line settings).
+
+#include <QByteArray>
+#include <QString>
+
+class DeviceSearch;
+class IFeedback;
+class IFormView;
+class INetworkIoView;
+class IPortControl;
+class ISmsReplyHandler;
+class ParameterOperations;
+class QTimer;
+struct ProgramState;
+
+class ReplyDispatcher
+{
+public:
+    struct Context
+    {
+        ProgramState& state;
+        IFormView& form;
+        IFeedback& feedback;
+        QTimer& pollTimer; // Timer1
+        DeviceSearch& search;
+        ParameterOperations& operations;
+        IPortControl& port;
+        INetworkIoView& networkIo; // the network dialog's IO levels and log
+        ISmsReplyHandler& sms;     // blocks that arrive outside the device operations
+    };
+
+    explicit ReplyDispatcher(Context context);
+
+    void DispatchReply(const QByteArray& block);
+
+private:
+    void dtuBranch(const QByteArray& block, QString hex);
+    void dtuSerialReply(const QString& code, const QString& hex);
+    void dtuNetworkReply(const QString& code, const QString& hex);
+    void smsModemBranch(QString hex);
+    void searchAnswered(const QString& hex, bool smsModem);
+    void setAccepted(const QString& question, const QString& restarted, const QString& setDone);
+    void pinReport(int pin, int value);
+    void status(const QString& en, const QString& cn);
+    void enable(std::initializer_list<const char*> names);
+    [[nodiscard]] const QString& pick(const QString& en, const QString& cn) const;
+
+    Context m;
+};

@@ -1,0 +1,23 @@
+#include "sms/SmsReplyHandler.h"
+
+#include "app/Feedback.h"
+#include "app/GlobleVar.h"
+#include "serial/commfunction.h"
+#include "store/CodePage.h"
+
+SmsTextLogger::SmsTextLogger(const ProgramState& state, IFeedback& feedback)
+    : m_state(state)
+    , m_feedback(feedback)
+{}
+
+void SmsTextLogger::handleSmsReply(const QByteArray& block)
+{
+    if (block.startsWith('\x7B'))
+        return;
+    m_feedback.appendLog(
+        m_state.pick(QStringLiteral("Recieved:"), QStringLiteral("收到信息如下：")));
+    if (m_feedback.logLines().size() > kMaxLogLines)
+        m_feedback.clearLog();
+    m_feedback.appendLog(QStringLiteral("(ASCII:)") + CodePage::fromAnsi(block));
+    m_feedback.appendLog(QStringLiteral("(HEX:)") + TCommFun::BytesToHex(block, true));
+}

@@ -1,0 +1,55 @@
+#include "protocol/ModeSwitch.h"
+
+#include "FakeSerialLibrary.h"
+#include "RecordingFeedback.h"
+#include "app/GlobleVar.h"
+#include "serial/commfunction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Switch : ::testing::Test
+{
+    Switch() { state.CommFun = &fun; }
+    FakeSerialLibrary lib;
+    RecordingFeedback feedback;
+    TCommFun fun{lib, feedback.boxes};
+    ProgramState state;
+};
+
+TEST_F(Switch, SendsTheFrameOfTheChosenMode)
+{
+    ASSERT_TRUE(fun.SerialOpen(1));
+    SwitchMode(state, feedback, 0);
+    SwitchMode(state, feedback, 1);
+    SwitchMode(state, feedback, 7);
+    EXPECT_EQ(lib.port(1).written, QByteArray("\x7B\x99\x00\x01\x00\x7C"
+                                              "\x7B\x99\x00\x01\x01\x7C"
+                                              "\x7B\x99\x00\x01\x01\x7C",
+                                              18));
+    EXPECT_EQ(state.CurrentOperation, "Set");
+}
+
+TEST_F(Switch, StatusIsChineseOnlyForCn)
+{
+    for (const auto& [language, expected] :
+         {std::pair{"EN", QStringLiteral("Changing mode......")},
+          std::pair{"CN", QStringLiteral("正在转换模式......")},
+          std::pair{"XX", QStringLiteral("Changing mode......")}}) {
+        state.Language = language;
+        SwitchMode(state, feedback, 0);
+        EXPECT_EQ(feedback.panels[size_t(StatusPanel::Operation)], expected) << language;
+    }
+}
+
+TEST_F(Switch, GoesToTheSerialPortEvenInNetworkMode)
+{
+    state.LinkKind = "Network";
+    SwitchMode(state, feedback, 1);
+    EXPECT_EQ(feedback.boxes.texts(), QStringList{"The COM Port NOT opened!"});
+    EXPECT_EQ(feedback.panels[size_t(StatusPanel::Operation)],
+              QStringLiteral("正在转换模式......"));
+}
+
+} // namespace
