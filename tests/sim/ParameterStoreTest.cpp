@@ -71,7 +71,7 @@ TEST(ParameterStore, FactoryValuesAreHeldInTheDevicesEncodings)
     }
 }
 
-TEST(ParameterStore, ReadAllIsWellFormedInTableOrderAndRespectsEveryWidth)
+TEST(ParameterStore, ReadAllIsWellFormedInTableOrderAndKeepsEveryWidth)
 {
     for (const DeviceKind kind : {DeviceKind::Dtu, DeviceKind::SmsModem}) {
         const QList<Record> records = walk(ParameterStore(kind).readAll());

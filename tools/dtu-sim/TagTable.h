@@ -1,6 +1,6 @@
 #pragma once
 // TagTable: the parameter tags a simulated device holds, for each device kind, in the order it
-// reports them in a read-all, with the value width a set must respect and the factory values.
+// reports them in a read-all, with the value width a set must keep to and the factory values.
 
 #include "SimKnobs.h"
 
