@@ -289,7 +289,7 @@ void DeviceSimulator::handleSms(const QByteArray& received)
 
 void DeviceSimulator::deliverUnsolicited(const QByteArray& bytes)
 {
-    if (m_powered)
+    if (m_powered && !bytes.isEmpty())
         answer(bytes);
 }
 
@@ -300,7 +300,7 @@ void DeviceSimulator::answer(const QByteArray& bytes, int firstDelayMs)
         return;
     }
     const QByteArray line = m_knobs.leadingNoise + bytes;
-    Q_EMIT answered(line);
+    Q_EMIT answered(line, firstDelayMs);
     const QList<QByteArray> pieces = splitIntoPieces(line, m_knobs.pieces);
     for (qsizetype i = 0; i < pieces.size(); ++i)
         Q_EMIT transmit(pieces.at(i), i == 0 ? firstDelayMs : std::max(0, m_knobs.pieceGapMs));

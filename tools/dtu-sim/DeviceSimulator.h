@@ -69,8 +69,9 @@ public:
 
 Q_SIGNALS:
     void frameReceived(const QByteArray& frame);
-    // A whole answer, leading noise included, as it is decided; the pieces follow.
-    void answered(const QByteArray& bytes);
+    // A whole answer, leading noise included, as it is decided; its first piece goes out
+    // delayMs after the answer before it, the others follow.
+    void answered(const QByteArray& bytes, int delayMs);
     // One piece for the line, to be written delayMs after the piece before it.
     void transmit(const QByteArray& piece, int delayMs);
     // A line for the console about what the device did or ignored.

@@ -34,11 +34,18 @@ SimConsole::SimConsole(PtySimulator& simulator, QTextStream& out, QObject* paren
     DeviceSimulator& device = simulator.device();
     connect(&device, &DeviceSimulator::frameReceived, this,
             [this](const QByteArray& frame) { print(QStringLiteral("<< ") + hex(frame)); });
-    connect(&device, &DeviceSimulator::answered, this, [this, &device](const QByteArray& bytes) {
-        const int pieces = std::min<qsizetype>(device.knobs().pieces, bytes.size());
-        print(QStringLiteral(">> ") + hex(bytes) +
-              (pieces > 1 ? QStringLiteral("  (in %1 pieces)").arg(pieces) : QString()));
-    });
+    connect(&device, &DeviceSimulator::answered, this,
+            [this, &device](const QByteArray& bytes, int delayMs) {
+                const qsizetype pieces = std::min<qsizetype>(device.knobs().pieces, bytes.size());
+                QStringList how;
+                if (delayMs > 0)
+                    how << QStringLiteral("after %1 ms").arg(delayMs);
+                if (pieces > 1)
+                    how << QStringLiteral("in %1 pieces").arg(pieces);
+                print(QStringLiteral(">> ") + hex(bytes) +
+                      (how.isEmpty() ? QString()
+                                     : QStringLiteral("  (%1)").arg(how.join(QLatin1Char(' ')))));
+            });
     connect(&device, &DeviceSimulator::noted, this,
             [this](const QString& text) { print(QStringLiteral("-- ") + text); });
 }
