@@ -3,6 +3,8 @@
 #include "serial/commfunction.h"
 #include "store/CodePage.h"
 
+#include <algorithm>
+
 namespace dtusim {
 
 namespace {
@@ -248,7 +250,7 @@ void DeviceSimulator::handleCommand(const QByteArray& received)
         restart();
         return;
     default:
-        Q_EMIT noted(QStringLiteral("unknown command %1: no answer").arg(code, 2, 16));
+        Q_EMIT noted(QStringLiteral("unknown command %1: no answer").arg(hex(received.mid(1, 1))));
         return;
     }
 }
