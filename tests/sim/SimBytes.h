@@ -1,0 +1,28 @@
+#pragma once
+// Byte helpers for the simulator's tests: frames written as spaced hex, as the console shows them.
+
+#include "serial/commfunction.h"
+
+#include <QByteArray>
+#include <QString>
+#include <ostream>
+
+namespace simtest {
+
+inline QByteArray hx(const char* spacedHex)
+{
+    return TCommFun::HexToBytes(QString::fromLatin1(spacedHex).remove(QLatin1Char(' ')));
+}
+
+inline QString spaced(const QByteArray& bytes)
+{
+    return TCommFun::BytesToHex(bytes, true).trimmed();
+}
+
+} // namespace simtest
+
+// Failures print frames as hex.
+inline void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    *os << '[' << simtest::spaced(bytes).toStdString() << ']';
+}

@@ -1,0 +1,222 @@
+#include "SimCommandLine.h"
+
+#include "serial/commfunction.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+#include <optional>
+
+namespace dtusim {
+
+namespace {
+
+constexpr int kMaxComPort = 36;
+
+struct Options
+{
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this help.")};
+    QCommandLineOption smsModem{QStringLiteral("sms-modem"),
+                                QStringLiteral("Be an SMS modem (answers ten 0xBB) instead of a "
+                                               "DTU (ten 0xAA).")};
+    QCommandLineOption hardware{QStringLiteral("hardware"),
+                                QStringLiteral("Hardware version of the search answer "
+                                               "(default HW(V1.0))."),
+                                QStringLiteral("text")};
+    QCommandLineOption software{QStringLiteral("software"),
+                                QStringLiteral("Software version of the search answer "
+                                               "(default SW(V2.3))."),
+                                QStringLiteral("text")};
+    QCommandLineOption window{QStringLiteral("window"),
+                              QStringLiteral("Answer a search only this long after power-on "
+                                             "(default 3000; 0 = always)."),
+                              QStringLiteral("ms")};
+    QCommandLineOption powerOn{QStringLiteral("power-on"),
+                               QStringLiteral("Power on at start instead of waiting for Enter.")};
+    QCommandLineOption powerOnAfter{QStringLiteral("power-on-after"),
+                                    QStringLiteral("Power on this long after start."),
+                                    QStringLiteral("ms")};
+    QCommandLineOption pieces{QStringLiteral("pieces"),
+                              QStringLiteral("Send every answer in this many pieces (default 1)."),
+                              QStringLiteral("n")};
+    QCommandLineOption gap{QStringLiteral("gap"),
+                           QStringLiteral("Pause between the pieces of an answer (default 0)."),
+                           QStringLiteral("ms")};
+    QCommandLineOption noise{QStringLiteral("noise"),
+                             QStringLiteral("Bytes sent before every answer, e.g. \"00 FF\"."),
+                             QStringLiteral("hex")};
+    QCommandLineOption refuseSets{QStringLiteral("refuse-sets"),
+                                  QStringLiteral("Answer every set with 7B 93 00 00 7C.")};
+    QCommandLineOption silent{QStringLiteral("silent"),
+                              QStringLiteral("Answer nothing (the device still acts).")};
+    QCommandLineOption smsRestartDelay{QStringLiteral("sms-restart-delay"),
+                                       QStringLiteral("SMS modem: time from a restart command to "
+                                                      "its 7B 9B 00 00 7C (default 1000)."),
+                                       QStringLiteral("ms")};
+    QCommandLineOption smsResult{QStringLiteral("sms-result"),
+                                 QStringLiteral("SMS modem: result byte reported for each "
+                                                "message, 01 sent (default) or 02 failed."),
+                                 QStringLiteral("hex")};
+    QCommandLineOption writeConfig{QStringLiteral("write-config"),
+                                   QStringLiteral("Point the tool's COM port at this simulator "
+                                                  "in <dir>/Config.ini (other keys stay as they "
+                                                  "are)."),
+                                   QStringLiteral("dir")};
+    QCommandLineOption com{QStringLiteral("com"),
+                           QStringLiteral("The COM port --write-config sets, 1 to 36 "
+                                          "(default 1)."),
+                           QStringLiteral("n")};
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.addOptions({help, smsModem, hardware, software, window, powerOn, powerOnAfter,
+                           pieces, gap, noise, refuseSets, silent, smsRestartDelay, smsResult,
+                           writeConfig, com});
+    }
+};
+
+const QString kUsageTail = QStringLiteral(R"(
+The simulator opens a pseudo-terminal and prints its device path, for example /dev/pts/4.
+Point the tool's COM1 at it: the tool reads the key COM1 of the section [SerialPorts] in the
+Config.ini of its working directory:
+
+    [SerialPorts]
+    COM1=/dev/pts/4
+
+or let the simulator write that key: dtu-sim --write-config <the tool's directory>.
+Then start the tool, press Search, and power the device on here: press Enter (or use
+--power-on / --power-on-after). A device answers a search only within its window after
+power-on, as a real one does.
+
+Console commands: Enter or "on" power on (again), "off" power off, "refuse on|off",
+"silent on|off", "text <words>" pass text to the tool unasked (SMS modem), "status",
+"help", "quit".
+Every frame received (<<) and answered (>>) is printed in hex.
+)");
+
+// A whole number within [low, high], or nothing.
+std::optional<int> wholeNumber(const QString& text, int low, int high)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QByteArray> hexBytes(const QString& text)
+{
+    QString digits = text;
+    digits.remove(QRegularExpression(QStringLiteral("[\\s,]")));
+    static const QRegularExpression hexOnly(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
+    if (!hexOnly.match(digits).hasMatch())
+        return std::nullopt;
+    return TCommFun::HexToBytes(digits);
+}
+
+QString badValue(const QString& option, const QString& value, const QString& en, const QString& cn)
+{
+    return QStringLiteral("--%1 %2: %3 (%4)").arg(option, value, en, cn);
+}
+
+} // namespace
+
+QString SimCommandLine::helpText()
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("A DTU or SMS modem on a pseudo-terminal, for trying the DTU "
+                       "configuration tool without hardware."));
+    Options().addTo(parser);
+    return parser.helpText() + kUsageTail;
+}
+
+SimCommandLine SimCommandLine::parse(const QStringList& args)
+{
+    SimCommandLine out;
+    QCommandLineParser parser;
+    const Options o;
+    o.addTo(parser);
+    if (!parser.parse(args)) {
+        out.error = parser.errorText() + QStringLiteral(" (命令行参数有误)");
+        return out;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        out.error = QStringLiteral("Unexpected argument: %1 (多余的参数)")
+                        .arg(parser.positionalArguments().first());
+        return out;
+    }
+    out.helpRequested = parser.isSet(o.help);
+
+    // Each numeric option: its name, its bounds, where it goes.
+    struct Number
+    {
+        const QCommandLineOption& option;
+        int low;
+        int high;
+        int* target;
+    };
+    constexpr int kMaxMs = 24 * 60 * 60 * 1000;
+    const Number numbers[] = {
+        {o.window, 0, kMaxMs, &out.knobs.searchWindowMs},
+        {o.powerOnAfter, 0, kMaxMs, &out.powerOnAfterMs},
+        {o.pieces, 1, 0xFFFF, &out.knobs.pieces},
+        {o.gap, 0, kMaxMs, &out.knobs.pieceGapMs},
+        {o.smsRestartDelay, 0, kMaxMs, &out.knobs.smsRestartDelayMs},
+        {o.com, 1, kMaxComPort, &out.comPort},
+    };
+    for (const Number& n : numbers) {
+        if (!parser.isSet(n.option))
+            continue;
+        const QString name = n.option.names().constLast();
+        const QString text = parser.value(n.option);
+        const auto value = wholeNumber(text, n.low, n.high);
+        if (!value) {
+            out.error = badValue(
+                name, text,
+                QStringLiteral("expected a whole number from %1 to %2").arg(n.low).arg(n.high),
+                QStringLiteral("应为 %1 到 %2 之间的整数").arg(n.low).arg(n.high));
+            return out;
+        }
+        *n.target = *value;
+    }
+
+    if (parser.isSet(o.noise)) {
+        const auto noise = hexBytes(parser.value(o.noise));
+        if (!noise) {
+            out.error = badValue(QStringLiteral("noise"), parser.value(o.noise),
+                                 QStringLiteral("expected hex byte pairs such as \"00 FF\""),
+                                 QStringLiteral("应为十六进制字节，如 \"00 FF\""));
+            return out;
+        }
+        out.knobs.leadingNoise = *noise;
+    }
+    if (parser.isSet(o.smsResult)) {
+        const auto result = hexBytes(parser.value(o.smsResult));
+        if (!result || result->size() != 1) {
+            out.error = badValue(QStringLiteral("sms-result"), parser.value(o.smsResult),
+                                 QStringLiteral("expected one hex byte such as 01 or 02"),
+                                 QStringLiteral("应为一个十六进制字节，如 01 或 02"));
+            return out;
+        }
+        out.knobs.smsResult = quint8(result->at(0));
+    }
+
+    if (parser.isSet(o.smsModem))
+        out.knobs.kind = DeviceKind::SmsModem;
+    if (parser.isSet(o.hardware))
+        out.knobs.hardwareVersion = parser.value(o.hardware);
+    if (parser.isSet(o.software))
+        out.knobs.softwareVersion = parser.value(o.software);
+    out.knobs.refuseSets = parser.isSet(o.refuseSets);
+    out.knobs.silent = parser.isSet(o.silent);
+    out.powerOnAtStart = parser.isSet(o.powerOn);
+    out.writeConfigDir = parser.value(o.writeConfig);
+    if (parser.isSet(o.writeConfig) && out.writeConfigDir.trimmed().isEmpty()) {
+        out.error = QStringLiteral("--write-config: name the tool's directory (需要指定目录)");
+        return out;
+    }
+    return out;
+}
+
+} // namespace dtusim

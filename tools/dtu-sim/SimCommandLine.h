@@ -1,0 +1,27 @@
+#pragma once
+// SimCommandLine: the options of the dtu-sim program, read into the simulator's knobs.
+
+#include "SimKnobs.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace dtusim {
+
+struct SimCommandLine
+{
+    SimKnobs knobs;
+    bool powerOnAtStart = false;
+    int powerOnAfterMs = -1; // -1: only on the console's command
+    QString writeConfigDir;  // empty: leave Config.ini alone
+    int comPort = 1;
+
+    bool helpRequested = false;
+    QString error; // bad input, in English and Chinese; empty when all was understood
+
+    // args[0] is the program name, as in QCoreApplication::arguments().
+    [[nodiscard]] static SimCommandLine parse(const QStringList& args);
+    [[nodiscard]] static QString helpText();
+};
+
+} // namespace dtusim

@@ -1,0 +1,133 @@
+#include "SimConsole.h"
+
+#include "PtySimulator.h"
+#include "serial/commfunction.h"
+
+#include <QSocketNotifier>
+#include <QTime>
+#include <unistd.h>
+
+namespace dtusim {
+
+namespace {
+
+QString hex(const QByteArray& bytes)
+{
+    return TCommFun::BytesToHex(bytes, true).trimmed();
+}
+
+QString onOff(bool on)
+{
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+const QString kCommands = QStringLiteral(
+    "commands: Enter/on power on, off, refuse on|off, silent on|off, text <words>, status, quit");
+
+} // namespace
+
+SimConsole::SimConsole(PtySimulator& simulator, QTextStream& out, QObject* parent)
+    : QObject(parent)
+    , m_simulator(simulator)
+    , m_out(out)
+{
+    DeviceSimulator& device = simulator.device();
+    connect(&device, &DeviceSimulator::frameReceived, this,
+            [this](const QByteArray& frame) { print(QStringLiteral("<< ") + hex(frame)); });
+    connect(&device, &DeviceSimulator::answered, this,
+            [this, &device](const QByteArray& bytes, int delayMs) {
+                const qsizetype pieces = std::min<qsizetype>(device.knobs().pieces, bytes.size());
+                QStringList how;
+                if (delayMs > 0)
+                    how << QStringLiteral("after %1 ms").arg(delayMs);
+                if (pieces > 1)
+                    how << QStringLiteral("in %1 pieces").arg(pieces);
+                print(QStringLiteral(">> ") + hex(bytes) +
+                      (how.isEmpty() ? QString()
+                                     : QStringLiteral("  (%1)").arg(how.join(QLatin1Char(' ')))));
+            });
+    connect(&device, &DeviceSimulator::noted, this,
+            [this](const QString& text) { print(QStringLiteral("-- ") + text); });
+}
+
+void SimConsole::print(const QString& line)
+{
+    m_out << QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) << ' ' << line
+          << Qt::endl;
+}
+
+void SimConsole::listenToStandardInput()
+{
+    m_stdin = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+    connect(m_stdin, &QSocketNotifier::activated, this, &SimConsole::readStandardInput);
+}
+
+void SimConsole::readStandardInput()
+{
+    char buffer[1024];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+        // End of input (started in the background, say): go on without the console.
+        m_stdin->setEnabled(false);
+        return;
+    }
+    m_partialLine.append(buffer, n);
+    qsizetype end;
+    while ((end = m_partialLine.indexOf('\n')) >= 0) {
+        const QString line = QString::fromLocal8Bit(m_partialLine.left(end)).trimmed();
+        m_partialLine.remove(0, end + 1);
+        if (!execute(line)) {
+            Q_EMIT quitRequested();
+            return;
+        }
+    }
+}
+
+bool SimConsole::execute(const QString& line)
+{
+    DeviceSimulator& device = m_simulator.device();
+    const QString command = line.section(QLatin1Char(' '), 0, 0).toLower();
+    const QString argument = line.section(QLatin1Char(' '), 1).trimmed();
+    const auto flag = [&](bool& knob, const QString& name) {
+        if (argument == QLatin1String("on") || argument == QLatin1String("off"))
+            knob = argument == QLatin1String("on");
+        print(QStringLiteral("%1 %2").arg(name, onOff(knob)));
+    };
+
+    if (command.isEmpty() || command == QLatin1String("on"))
+        device.powerOn();
+    else if (command == QLatin1String("off"))
+        device.powerOff();
+    else if (command == QLatin1String("refuse"))
+        flag(device.knobs().refuseSets, QStringLiteral("refuse sets"));
+    else if (command == QLatin1String("silent"))
+        flag(device.knobs().silent, QStringLiteral("silent"));
+    else if (command == QLatin1String("text"))
+        device.deliverUnsolicited(argument.toLocal8Bit());
+    else if (command == QLatin1String("status"))
+        printStatus();
+    else if (command == QLatin1String("quit") || command == QLatin1String("q"))
+        return false;
+    else
+        print(kCommands);
+    return true;
+}
+
+void SimConsole::printStatus()
+{
+    const DeviceSimulator& device = m_simulator.device();
+    const SimKnobs& k = device.knobs();
+    print(
+        QStringLiteral("%1 on %2: power %3, %4, search window %5")
+            .arg(k.kind == DeviceKind::Dtu ? QStringLiteral("DTU") : QStringLiteral("SMS modem"),
+                 m_simulator.slavePath(), onOff(device.isPoweredOn()),
+                 device.isInSettingMode() ? QStringLiteral("setting mode")
+                                          : QStringLiteral("work mode"),
+                 device.isSearchWindowOpen() ? QStringLiteral("open") : QStringLiteral("closed")));
+    print(QStringLiteral("pieces %1 every %2 ms, noise [%3], refuse sets %4, silent %5")
+              .arg(k.pieces)
+              .arg(k.pieceGapMs)
+              .arg(hex(k.leadingNoise), onOff(k.refuseSets), onOff(k.silent)));
+}
+
+} // namespace dtusim
