@@ -1,0 +1,113 @@
+// Time from the device's last reply byte to the dispatch of the block, through the real serial
+// layer, a pseudo-terminal and the simulator: the 20 ms poll and the 133 ms idle gap put it
+// between 120 and 140 ms by design. Prints the median and the worst of the round trips.
+#include "PtySimulator.h"
+#include "ScriptedPrompter.h"
+#include "app/Clock.h"
+#include "app/GlobleVar.h"
+#include "protocol/ReceiveAssembler.h"
+#include "serial/QtSerialLibrary.h"
+#include "serial/commfunction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+
+    dtusim::PtySimulator sim;
+    sim.device().knobs().searchWindowMs = 0;
+    sim.device().powerOn();
+
+    ScriptedPrompter prompter;
+    QtSerialLibrary serial(
+        PortResolver([&](int) { return sim.slavePath(); }, [] { return QStringList{}; }));
+    TCommFun fun(serial, prompter);
+    ProgramState state;
+    state.CommFun = &fun;
+    if (!fun.SerialOpen(1)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(sim.slavePath()));
+        return 1;
+    }
+    fun.SerialConfigure(1, 0x10, 0x00, 0x00, 0x03);
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastByteAt = 0;
+    QObject::connect(&sim, &dtusim::PtySimulator::wrote,
+                     [&] { lastByteAt = clock.nsecsElapsed(); });
+
+    SystemClock dayClock;
+    std::vector<double> latenciesMs; // from the last byte on the line
+    std::vector<double> afterTakeMs; // from the poll that took the last piece
+    qint64 lastTakeAt = 0;
+    int received = 0;
+    ReceiveAssembler assembler(state, dayClock, [&](const QByteArray&) {
+        state.ReceiveBuffer.clear();
+        const qint64 now = clock.nsecsElapsed();
+        latenciesMs.push_back(double(now - lastByteAt) / 1e6);
+        afterTakeMs.push_back(double(now - lastTakeAt) / 1e6);
+        ++received;
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const qsizetype before = state.ReceiveBuffer.size();
+        assembler.Tick();
+        if (state.ReceiveBuffer.size() > before)
+            lastTakeAt = clock.nsecsElapsed();
+    });
+    poll.start(ReceiveAssembler::kPollMs);
+
+    // Catch the device with a search burst, then read all parameters again and again.
+    const QByteArray readAll("\x7B\x94\x00\x00\x7C", 5);
+    int sent = 0;
+    const auto next = [&] {
+        if (sent == 0)
+            (void)fun.SerialWrite(1, QByteArray(10, char(0xAA)), 10);
+        else
+            (void)fun.SerialWrite(1, readAll, int(readAll.size()));
+        ++sent;
+    };
+    // Each request goes out at a random moment of the poll period, as a user's click would.
+    bool waiting = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (received > rounds) {
+            app.quit();
+            return;
+        }
+        if (received == sent && !waiting) {
+            waiting = true;
+            QTimer::singleShot(int(QRandomGenerator::global()->bounded(20)), Qt::PreciseTimer, &app,
+                               [&] {
+                                   waiting = false;
+                                   next();
+                               });
+        }
+    });
+    driver.start(1);
+    QTimer::singleShot(rounds * 1000 + 10000, &app, &QCoreApplication::quit);
+    QCoreApplication::exec();
+
+    if (latenciesMs.size() < 2) {
+        std::fprintf(stderr, "no answers\n");
+        return 1;
+    }
+    const auto report = [](const char* what, std::vector<double> v) {
+        v.erase(v.begin()); // the search answer
+        std::sort(v.begin(), v.end());
+        std::printf("%s: median %.1f ms, best %.1f ms, worst %.1f ms\n", what, v[v.size() / 2],
+                    v.front(), v.back());
+    };
+    std::printf("round trips: %zu\n", latenciesMs.size() - 1);
+    report("last reply byte on the line -> dispatch", latenciesMs);
+    report("poll that took the last piece -> dispatch", afterTakeMs);
+    return 0;
+}

@@ -1,0 +1,290 @@
+#include "CaseName.h"
+#include "FakeNetwork.h"
+#include "FakePortControl.h"
+#include "FakeSerialLibrary.h"
+#include "MemoryForm.h"
+#include "RecordingFeedback.h"
+
+#include "app/GlobleVar.h"
+#include "params/ParameterOperations.h"
+#include "protocol/DeviceSearch.h"
+#include "protocol/ReplyDispatcher.h"
+#include "serial/commfunction.h"
+#include "sms/SmsReplyHandler.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = ScriptedPrompter::Kind;
+
+QByteArray hex(const char* text)
+{
+    return TCommFun::HexToBytes(QString::fromLatin1(text).remove(QLatin1Char(' ')));
+}
+
+// The dispatcher with everything around it in memory.
+struct Dispatch : ::testing::Test
+{
+    Dispatch()
+    {
+        state.Language = "EN";
+        state.CommFun = &fun;
+        state.PortOpened = fun.SerialOpen(1);
+        poll.start(20);
+        for (const char* name : {"SpeedButton3", "SpeedButton8", "SpeedButton10", "SpeedButton9",
+                                 "N12", "RadioButtonDtu", "RadioButtonSmsModem"})
+            form.setEnabled(name, false);
+    }
+    QString panel() const { return feedback.panels[size_t(StatusPanel::Operation)]; }
+    void run(const QByteArray& block) { dispatcher.DispatchReply(block); }
+
+    FakeSerialLibrary lib;
+    RecordingFeedback feedback;
+    TCommFun fun{lib, feedback.boxes};
+    ProgramState state;
+    MemoryForm form{true};
+    QTimer poll;
+    QTimer loop;
+    FakePortControl port{state};
+    FakeNetworkLink network;
+    FakeNetworkIoView networkIo;
+    DeviceSearch search{state, form, feedback, loop, port};
+    ParameterOperations operations{state, form, feedback, network};
+    SmsTextLogger sms{state, feedback};
+    ReplyDispatcher dispatcher{{state, form, feedback, poll, search, operations, port, networkIo, sms}};
+};
+
+// Blocks of the DTU branch under the operation "Set": how each is cut and read.
+struct CutCase
+{
+    const char* what;
+    const char* block;
+    bool readAsSetAccepted;
+};
+
+struct DtuCuts : Dispatch, ::testing::WithParamInterface<CutCase>
+{
+};
+
+TEST_P(DtuCuts, FindTheReplyByCharacterPosition)
+{
+    state.CurrentOperation = "Read"; // a "92" then ends with a plain information box
+    run(hex(GetParam().block));
+    if (GetParam().readAsSetAccepted) {
+        EXPECT_EQ(panel(), "Set Successfully!");
+        EXPECT_EQ(feedback.boxes.texts(), QStringList{"Set Successfully!"});
+    } else {
+        EXPECT_EQ(panel(), "");
+        EXPECT_TRUE(feedback.boxes.asked.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, DtuCuts,
+    ::testing::Values(CutCase{"noise before", "00 FF 7B 92 00 00 7C", true},
+                      CutCase{"no 7C is not cut", "7B 92", true},
+                      CutCase{"7B inside a byte", "07 B9 2C 7C", true},
+                      CutCase{"7B without 7C after noise", "00 7B 92 00 00", false},
+                      CutCase{"empty", "", false},
+                      CutCase{"single byte", "7B", false},
+                      CutCase{"network reply cut inside its records",
+                              "A8 81 31 33 38 30 30 30 30 30 30 30 30 30 30 30 30 81 00 00 02 7B "
+                              "7C 00",
+                              false}),
+    CaseName());
+
+TEST_F(Dispatch, SetAcceptedAsksAndRestartsOnYesWithThePollPaused)
+{
+    state.CurrentOperation = "Set";
+    bool pollRanDuringTheBox = true;
+    feedback.boxes.onAsked = [&](const ScriptedPrompter::Asked&) { pollRanDuringTheBox = poll.isActive(); };
+    feedback.boxes.confirmAnswers = {true};
+    run(hex("7B 92 00 00 7C"));
+    EXPECT_FALSE(pollRanDuringTheBox);
+    EXPECT_TRUE(poll.isActive());
+    ASSERT_EQ(feedback.boxes.asked.size(), 1u);
+    EXPECT_EQ(feedback.boxes.asked[0].kind, Kind::Confirm);
+    EXPECT_EQ(feedback.boxes.asked[0].text,
+              "Set parameters Successfully,Will you restar DTU(Restar will exit setting status)？");
+    EXPECT_TRUE(form.enabled("SpeedButton3"));
+    EXPECT_TRUE(form.enabled("SpeedButton8"));
+    EXPECT_TRUE(form.enabled("SpeedButton10"));
+    EXPECT_TRUE(form.enabled("RadioButtonDtu")); // English only
+    EXPECT_EQ(lib.port(1).written, hex("7B 9A 00 00 7C"));
+    EXPECT_EQ(state.CurrentOperation, "Restar");
+    EXPECT_EQ(panel(), "Setting DTU restar......");
+
+    feedback.boxes.clear();
+    run(hex("7B 92 00 00 7C")); // the restart's own answer
+    EXPECT_EQ(feedback.boxes.texts(), QStringList{"Restar successfully!"});
+}
+
+TEST_F(Dispatch, SetRefused)
+{
+    state.CurrentOperation = "Set";
+    run(hex("7B 93 00 00 7C"));
+    EXPECT_EQ(panel(), "Set Failed!");
+    EXPECT_EQ(feedback.boxes.texts(Kind::Warning), QStringList{"Set parameters Failed!"});
+}
+
+struct SearchCase
+{
+    const char* what;
+    const char* versions;
+    qint32 branding;
+    const char* expected;
+};
+
+struct SearchAnswers : Dispatch, ::testing::WithParamInterface<SearchCase>
+{
+};
+
+TEST_P(SearchAnswers, ShowTheVersionsOfTheBranding)
+{
+    state.CurrentOperation = "Search";
+    state.BrandingCode = GetParam().branding;
+    loop.start(300);
+    const QByteArray text(GetParam().versions);
+    QByteArray block = hex("7B 90");
+    block += char(text.size() >> 8);
+    block += char(text.size() & 0xFF);
+    block += text + hex("7C");
+    run(block);
+    EXPECT_FALSE(loop.isActive());
+    EXPECT_EQ(panel(), QString::fromLatin1(GetParam().expected));
+    EXPECT_EQ(feedback.boxes.texts(Kind::Information), QStringList{QString::fromLatin1(GetParam().expected)});
+    EXPECT_TRUE(form.enabled("SpeedButton9"));
+    EXPECT_TRUE(form.enabled("N12"));
+    EXPECT_TRUE(form.enabled("RadioButtonSmsModem"));
+    EXPECT_EQ(form.text("SpeedButtonSearch"), "Search");
+    EXPECT_EQ(form.text("MenuSearch"), "Star Search");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, SearchAnswers,
+    ::testing::Values(
+        SearchCase{"normal branding", "HW(V1.0),SW(V2.3)", 1,
+                   "Searched DTU Successfully!\r\nHardware:V1.0,Software:V2.3"},
+        SearchCase{"customer branding", "HW(V1.0),SW(V2.3)", 9999,
+                   "Searched DTU Successfully!\r\nHardware:HW(V1.0),Software:SW(V2.3)"},
+        SearchCase{"no parentheses", "V1.0,V2.3", 1, "Searched DTU Successfully!\r\nHardware:,Software:"},
+        SearchCase{"no comma", "(X)", 1, "Searched DTU Successfully!\r\nHardware:,Software:X"},
+        SearchCase{"reversed parentheses", ")a(,b", 1, "Searched DTU Successfully!\r\nHardware:,Software:"}),
+    CaseName());
+
+TEST_F(Dispatch, ALengthBeyondTheBlockReadsWhatIsThere)
+{
+    state.CurrentOperation = "Search";
+    run(hex("7B 90 FF FF 28 41 29 2C 28 42 29")); // length 65535, "(A),(B)", no 7C
+    EXPECT_EQ(panel(), "Searched DTU Successfully!\r\nHardware:A,Software:B");
+}
+
+TEST_F(Dispatch, NetworkRepliesTakeTheIdentityEvenWithAnUnknownCode)
+{
+    state.CurrentOperation = "Set";
+    run(hex("A8 81 31 33 39 31 32 33 34 35 36 37 38 31 32 33 34 EE 00 00"));
+    EXPECT_EQ(state.TargetGPRSID, "13912345678");
+    EXPECT_EQ(state.TargetZone, "1234");
+    EXPECT_EQ(panel(), "");
+}
+
+TEST_F(Dispatch, NetworkSetAcceptedInNetworkModeKeepsThePollStopped)
+{
+    state.LinkKind = "Network";
+    poll.stop();
+    state.CurrentOperation = "Restar";
+    run(hex("A8 81 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 A0 00 00"));
+    EXPECT_EQ(panel(), "Set  Successfully!");
+    EXPECT_EQ(feedback.boxes.texts(), QStringList{"Restar DTU successfully!"});
+    EXPECT_FALSE(poll.isActive());
+}
+
+TEST_F(Dispatch, IoReportsGoToTheNetworkDialog)
+{
+    state.CurrentOperation = "Read";
+    state.TargetGPRSID = "x";
+    run(hex("A8 81 31 33 38 30 30 30 30 30 30 30 30 30 30 30 30 07 00 00 01"));
+    EXPECT_EQ(networkIo.levels, (std::map<int, int>{{6, 0}, {10, 1}}));
+    EXPECT_EQ(networkIo.log, (QStringList{"DTU:13800000000 IO intput status(6 pin):Low",
+                                          "DTU:13800000000 IO input status(10 pin):High"}));
+    EXPECT_EQ(panel(), "DTU:13800000000 IO input status(10 pin):High");
+
+    networkIo.log.clear();
+    state.Language = "CN";
+    run(hex("A8 81 31 33 38 30 30 30 30 30 30 30 30 30 30 30 30 05 00 01 07"));
+    EXPECT_EQ(networkIo.levels[5], 1);
+    EXPECT_EQ(networkIo.log, QStringList{QStringLiteral("DTU:13800000000的IO输入状态(5脚)：高电平")});
+    EXPECT_EQ(panel(), QStringLiteral("DTU:13800000000的IO输入状态(5脚)：高电平")); // pin 8 value 7: no report
+}
+
+TEST_F(Dispatch, ModeSwitchReplies)
+{
+    state.CurrentOperation = "Set";
+    run(hex("7B 99 00 01 7C"));
+    EXPECT_EQ(panel(), "Change into Work mode successfully!");
+    EXPECT_EQ(feedback.boxes.texts(), QStringList{"Change into work mode successfully!"});
+    feedback.boxes.clear();
+    run(hex("7B 99 00 00 7C"));
+    EXPECT_EQ(feedback.boxes.texts(), QStringList{"Change into Setting mode successfully!"});
+    feedback.boxes.clear();
+    run(hex("7B 99 00 02 7C"));
+    EXPECT_TRUE(feedback.boxes.asked.empty());
+}
+
+TEST_F(Dispatch, UnmatchedBlocksLeaveNoTraceUnlessCommandsAreShown)
+{
+    state.CurrentOperation = "Set";
+    run(hex("55 66"));
+    EXPECT_TRUE(feedback.log.isEmpty());
+    EXPECT_EQ(panel(), "");
+    state.ShowCommands = true;
+    run(hex("55 66"));
+    EXPECT_EQ(feedback.log, QStringList{"Receive:55 66 "});
+}
+
+TEST_F(Dispatch, OutsideTheDeviceOperationsTextGoesToTheLog)
+{
+    state.CurrentOperation = "";
+    run("hello");
+    EXPECT_EQ(feedback.log, (QStringList{"Recieved:", "(ASCII:)hello", "(HEX:)68 65 6C 6C 6F "}));
+}
+
+TEST_F(Dispatch, SmsModemSetRestartsAtOnceThenReopensThePort)
+{
+    state.DeviceKind = 1;
+    state.CurrentOperation = "Set";
+    state.SmsModemReady = true;
+    form.setItemIndex("ComboBox_8", 5);
+    form.setItemIndex("ComboBox_9", 2);
+    form.setItemIndex("ComboBox_10", 1);
+    form.setItemIndex("ComboBox_11", 2);
+    run(hex("7B 92 00 00 7C"));
+    EXPECT_FALSE(state.SmsModemReady);
+    EXPECT_EQ(feedback.log, QStringList{"Set Successfully!"});
+    EXPECT_EQ(lib.port(1).written, hex("7B 9A 00 00 7C"));
+    EXPECT_EQ(panel(), "Setting SMS Modem restar......");
+    EXPECT_TRUE(feedback.boxes.asked.empty());
+
+    poll.stop();
+    run(hex("7B 9B 00 00 7C"));
+    EXPECT_TRUE(state.SmsModemReady);
+    EXPECT_TRUE(poll.isActive());
+    EXPECT_EQ(port.selected, (std::array<int, 4>{5, 2, 1, 2}));
+    EXPECT_EQ(port.calls, (QStringList{"select", "Close", "Open"}));
+    EXPECT_EQ(feedback.boxes.texts(), QStringList{"Set parameters and Restar successfully!"});
+}
+
+TEST_F(Dispatch, SmsModemBranchIgnoresWhatDoesNotStartWith7B)
+{
+    state.DeviceKind = 1;
+    state.CurrentOperation = "Set";
+    run(hex("A8 81 99 7C"));
+    run(hex("7B 99 00 01 7C")); // no mode-switch rule for the SMS modem
+    EXPECT_EQ(panel(), "");
+    EXPECT_TRUE(feedback.boxes.asked.empty());
+}
+
+} // namespace
