@@ -9,6 +9,23 @@ namespace {
 
 constexpr int kSize = 32;
 
+// An arrow pointing right, its tip at x 31, its tail starting at tailX.
+void drawArrow(QPainter& p, const QColor& color, double tailX, QPointF offset)
+{
+    QPainterPath arrow;
+    arrow.moveTo(31, 16);
+    arrow.lineTo(24, 23);
+    arrow.lineTo(24, 19);
+    arrow.lineTo(tailX, 19);
+    arrow.lineTo(tailX, 13);
+    arrow.lineTo(24, 13);
+    arrow.lineTo(24, 9);
+    arrow.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(arrow.translated(offset));
+}
+
 void drawSearch(QPainter& p)
 {
     p.setPen(QPen(QColor(0x1F, 0x4E, 0x79), 3.2, Qt::SolidLine, Qt::RoundCap));
@@ -44,18 +61,7 @@ void drawRead(QPainter& p)
     p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1.5));
     for (int y = 9; y <= 21; y += 4)
         p.drawLine(QPointF(8, y), QPointF(20, y));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2E, 0x8B, 0x57));
-    QPainterPath arrow;
-    arrow.moveTo(31, 16);
-    arrow.lineTo(24, 23);
-    arrow.lineTo(24, 19);
-    arrow.lineTo(16, 19);
-    arrow.lineTo(16, 13);
-    arrow.lineTo(24, 13);
-    arrow.lineTo(24, 9);
-    arrow.closeSubpath();
-    p.drawPath(arrow.translated(-1, 6));
+    drawArrow(p, QColor(0x2E, 0x8B, 0x57), 16, QPointF(-1, 6));
 }
 
 void drawOptions(QPainter& p)
@@ -102,18 +108,7 @@ void drawExit(QPainter& p)
     p.setBrush(QColor(0x8B, 0x5A, 0x2B));
     QPolygonF leaf{QPointF(4, 3), QPointF(12, 6), QPointF(12, 31), QPointF(4, 29)};
     p.drawPolygon(leaf);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xC0, 0x20, 0x20));
-    QPainterPath arrow;
-    arrow.moveTo(31, 16);
-    arrow.lineTo(24, 23);
-    arrow.lineTo(24, 19);
-    arrow.lineTo(15, 19);
-    arrow.lineTo(15, 13);
-    arrow.lineTo(24, 13);
-    arrow.lineTo(24, 9);
-    arrow.closeSubpath();
-    p.drawPath(arrow);
+    drawArrow(p, QColor(0xC0, 0x20, 0x20), 15, QPointF(0, 0));
 }
 
 using Painter = void (*)(QPainter&);

@@ -94,7 +94,7 @@ TEST_F(Help, AClickIntoAFieldShowsItsHelp)
 
 TEST_F(Help, DeviceTypeHasFourLinesInEnglishAndThreeInChinese)
 {
-    for (const bool english : {false, true}) {
+    inEachLanguage([&](bool english) {
         startActive(languageConfig(english, "[Program]\r\nProtect=9\r\n"));
         window->appendLog("old");
         ASSERT_TRUE(form().focus("ComboBox1"));
@@ -112,8 +112,7 @@ TEST_F(Help, DeviceTypeHasFourLinesInEnglishAndThreeInChinese)
                                            "Modem：COMB,SMS Modem:COMA")
                           : QStringLiteral(
                                 "三种模式数据通讯串口：DTU: COMA, Modem：COMB,SMS Modem:COMA"));
-        window.reset();
-    }
+    });
 }
 
 TEST_F(Help, AFieldWithoutHelpLeavesTheLogAlone)
@@ -197,13 +196,12 @@ TEST_F(WindowFixture, BackspaceWorksAndPasteShortcutsDoNothingInFilteredFields)
 
 TEST_F(WindowFixture, SimCodeTakesTwentyDigitsInEnglishElevenInChinese)
 {
-    for (const bool english : {false, true}) {
+    inEachLanguage([&](bool english) {
         start(languageConfig(english));
         auto* sim = widget<QLineEdit>("Edit2");
         QTest::keyClicks(sim, "123456789012345678901234");
         EXPECT_EQ(sim->text().size(), english ? 20 : 11);
-        window.reset();
-    }
+    });
 }
 
 TEST_F(WindowFixture, OutputIntervalBecomesZeroWhenLeftEmpty)

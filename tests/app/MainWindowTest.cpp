@@ -31,12 +31,10 @@ class Captions : public WindowFixture, public ::testing::WithParamInterface<Capt
 TEST_P(Captions, FollowTheLanguage)
 {
     const CaptionCase& c = GetParam();
-    for (const bool english : {false, true}) {
-        SCOPED_TRACE(english ? "EN" : "CN");
+    inEachLanguage([&](bool english) {
         start(languageConfig(english));
         EXPECT_EQ(form().text(c.name), english ? c.en : c.cn);
-        window.reset();
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,12 +91,10 @@ class Items : public WindowFixture, public ::testing::WithParamInterface<ItemsCa
 TEST_P(Items, FollowTheLanguage)
 {
     const ItemsCase& c = GetParam();
-    for (const bool english : {false, true}) {
-        SCOPED_TRACE(english ? "EN" : "CN");
+    inEachLanguage([&](bool english) {
         start(languageConfig(english));
         EXPECT_EQ(form().items(c.name), english ? c.en : c.cn);
-        window.reset();
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,24 +141,22 @@ TEST_F(WindowFixture, ToolbarTooltipsFollowTheLanguage)
     const Tip tips[] = {{"SpeedButton9", QStringLiteral("读取DTU所有参数的值"), "Read Parameters"},
                         {"SpeedButtonOptions", QStringLiteral("选项"), "Options"},
                         {"SpeedButtonExit", QStringLiteral("退出"), "Exit"}};
-    for (const bool english : {false, true}) {
+    inEachLanguage([&](bool english) {
         start(languageConfig(english));
         for (const Tip& t : tips)
             EXPECT_EQ(widget<QWidget>(t.name)->toolTip(), english ? t.en : t.cn) << t.name;
-        window.reset();
-    }
+    });
 }
 
 TEST_F(WindowFixture, EnglishWidensTheFiveNumberFieldsAndSwitchesFonts)
 {
-    for (const bool english : {false, true}) {
+    inEachLanguage([&](bool english) {
         start(languageConfig(english));
         for (const char* name : {"Edit2", "Edit11", "Edit12", "Edit13", "Edit14"})
             EXPECT_EQ(widget<QLineEdit>(name)->maxLength(), english ? 20 : 11) << name;
         EXPECT_EQ(widget<QLineEdit>("Edit1")->maxLength(), 11);
         EXPECT_EQ(window->font().families().constFirst() == "Arial", english);
-        window.reset();
-    }
+    });
 }
 
 TEST_F(WindowFixture, EnglishHidesTheDeviceNameAndChoosesTheSmsProtocols)
@@ -209,8 +203,7 @@ TEST_F(WindowFixture, SearchHintAppearsOnceTheWindowStandsInSerialMode)
 
 TEST_F(WindowFixture, EveryControlHasAnAccessibleNameInTheCurrentLanguage)
 {
-    for (const bool english : {false, true}) {
-        SCOPED_TRACE(english ? "EN" : "CN");
+    inEachLanguage([&](bool english) {
         start(languageConfig(english));
         auto* log = widget<QWidget>("Memo1");
         EXPECT_EQ(log->accessibleName(), english ? "Help and log" : QStringLiteral("帮助与日志"));
@@ -224,8 +217,7 @@ TEST_F(WindowFixture, EveryControlHasAnAccessibleNameInTheCurrentLanguage)
             else
                 EXPECT_FALSE(w->accessibleName().isEmpty()) << def.name.toStdString();
         }
-        window.reset();
-    }
+    });
 }
 
 // Every caption of every page fits at the design size: no tab hidden behind scroll buttons, no
@@ -399,7 +391,7 @@ TEST_F(Rules, ProtectDecidesWhichListsMayChange)
 
 TEST_F(WindowFixture, AboutBoxShowsTitleVersionAndDateAndClosesOnAClick)
 {
-    for (const bool english : {false, true}) {
+    inEachLanguage([&](bool english) {
         create(languageConfig(english, "Ori=9999\r\n"));
         TForm3& about = window->aboutBox();
         about.show();
@@ -416,8 +408,7 @@ TEST_F(WindowFixture, AboutBoxShowsTitleVersionAndDateAndClosesOnAClick)
         EXPECT_EQ(about.font().families().constFirst() == "Arial", english);
         QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_FALSE(about.isVisible());
-        window.reset();
-    }
+    });
 }
 
 } // namespace

@@ -43,6 +43,16 @@ protected:
         return *window;
     }
 
+    // Runs the body once in Chinese and once in English, each time on a window of its own.
+    template <typename Body> void inEachLanguage(Body body)
+    {
+        for (const bool english : {false, true}) {
+            SCOPED_TRACE(english ? "EN" : "CN");
+            body(english);
+            window.reset();
+        }
+    }
+
     IFormView& form() { return window->form(); }
     template <typename T> T* widget(const QString& name) const
     {
