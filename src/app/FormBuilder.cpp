@@ -461,12 +461,6 @@ FormBuilder::Parts FormBuilder::build(QMainWindow& window)
     return Builder(window).run();
 }
 
-bool FormBuilder::hasOwnLabel(const QString& name)
-{
-    const ControlDef* def = FormCatalogue::find(name);
-    return def && labelled(*def);
-}
-
 void FormBuilder::applyLanguage(WidgetForm& form, bool english)
 {
     for (const ControlDef& def : FormCatalogue::mainWindow()) {

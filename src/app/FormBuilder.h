@@ -28,7 +28,4 @@ public:
     // Captions, tooltips, list entries, accessible names and length limits of one language.
     // Entries without an English text keep their Chinese one.
     static void applyLanguage(WidgetForm& form, bool english);
-
-    // Whether a control of this kind is a field that carries a label of its own.
-    [[nodiscard]] static bool hasOwnLabel(const QString& name);
 };

@@ -96,7 +96,7 @@ TForm1::TForm1(ProgramState& state, ISerialLibrary& serial, IPrompter& prompter,
 
     createTimers();
     m_form = std::make_unique<WidgetForm>(*this, *m_pages);
-    m_fieldInput = new FieldInput(m_state, *this, *m_form, this);
+    new FieldInput(m_state, *this, *m_form, this); // lives as the window's child
     connectControls();
 
     FormCreate();
@@ -142,9 +142,9 @@ void TForm1::connectControls()
     };
 
     for (const char* radio : {"RadioButtonDtu", "RadioButtonSmsModem"}) {
-        connect(button(radio), &QAbstractButton::toggled, this, [this, guarded](bool on) {
+        connect(button(radio), &QAbstractButton::toggled, this, [this](bool on) {
             if (on)
-                guarded (&TForm1::RadioButtonWorkModeClick)();
+                runGuarded(m_prompter, [this] { RadioButtonWorkModeClick(); });
         });
     }
     connect(combo("ComboBox1"), &QComboBox::activated, this, guarded(&TForm1::ComboBox1Change));

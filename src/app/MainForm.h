@@ -9,7 +9,6 @@
 #include <QMainWindow>
 #include <memory>
 
-class FieldInput;
 class IClock;
 class IFormView;
 class IPrompter;
@@ -96,7 +95,6 @@ private:
     QLabel* m_panels[3] = {};
     QTabWidget* m_pages = nullptr;
     QPlainTextEdit* m_log = nullptr;
-    FieldInput* m_fieldInput = nullptr;
     TfrmPortSet* m_portDialog = nullptr;
     TForm3* m_aboutBox = nullptr;
 };
