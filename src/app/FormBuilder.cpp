@@ -100,6 +100,12 @@ bool labelled(const ControlDef& def)
     return isField(def.kind) && !def.caption.cn.isEmpty();
 }
 
+// What a screen reader says for the control: its caption, its label's, or a name of its own.
+Bilingual accessibleCaption(const ControlDef& def)
+{
+    return def.caption.cn.isEmpty() ? captionlessNames().value(def.name) : def.caption;
+}
+
 // A container lays its children out in a grid of cells (label and field) and puts its buttons
 // in a row at its foot.
 struct Container
@@ -253,7 +259,7 @@ private:
         QPalette palette = log->palette();
         palette.setColor(QPalette::Base, kMoneyGreen);
         log->setPalette(palette);
-        log->setAccessibleName(captionlessNames().value(def.name).cn);
+        log->setAccessibleName(accessibleCaption(def).cn);
         splitter->addWidget(log);
         m_parts.log = log;
     }
@@ -386,10 +392,7 @@ private:
             widget->setToolTip(def.tooltip.cn);
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             button->setText(def.caption.cn);
-        const Bilingual name = labelled(def) || !def.caption.cn.isEmpty()
-                                   ? def.caption
-                                   : captionlessNames().value(def.name);
-        widget->setAccessibleName(name.cn);
+        widget->setAccessibleName(accessibleCaption(def).cn);
     }
 
     void place(Container& box, const ControlDef& def, QWidget* widget)
@@ -488,9 +491,6 @@ void FormBuilder::applyLanguage(WidgetForm& form, bool english)
             widget->setToolTip(def.tooltip.text(english));
         if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && def.maxLength > 0)
             edit->setMaxLength(english && def.maxLengthEn > 0 ? def.maxLengthEn : def.maxLength);
-        const Bilingual& name = withLabel || !def.caption.cn.isEmpty()
-                                    ? def.caption
-                                    : captionlessNames().value(def.name);
-        widget->setAccessibleName(name.text(english));
+        widget->setAccessibleName(accessibleCaption(def).text(english));
     }
 }
