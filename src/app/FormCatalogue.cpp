@@ -58,7 +58,7 @@ std::vector<ControlDef> build()
         {.name = "GroupBoxWorkMode", .kind = K::Group, .parent = "Toolbar", .caption = {"工作模式类型", "Work Mode"}},
         {.name = "RadioButtonDtu", .kind = K::Radio, .parent = "GroupBoxWorkMode", .caption = {"DTU", {}}, .checked = true},
         {.name = "RadioButtonSmsModem", .kind = K::Radio, .parent = "GroupBoxWorkMode", .caption = {"SMS Modem", {}}},
-        {.name = "SpeedButtonSearch", .kind = K::Button, .parent = "Toolbar", .caption = {"搜索", "Search"}, .tooltip = {"启动搜索", "Star Search"}},
+        {.name = "SpeedButtonSearch", .kind = K::Button, .parent = "Toolbar", .caption = {"搜索", "Search"}, .tooltip = {"启动搜索", "Search"}},
         {.name = "SpeedButton9", .kind = K::Button, .parent = "Toolbar", .caption = {"读取参数", "Read Parameters"}, .enabled = false, .tooltip = {"读取DTU所有参数的值", "Read Parameters"}},
         {.name = "SpeedButtonOptions", .kind = K::Button, .parent = "Toolbar", .caption = {"设置选项", "Options"}, .tooltip = {"选项", "Options"}},
         {.name = "SpeedButtonClear", .kind = K::Button, .parent = "Toolbar", .caption = {"清除", "Clear"}, .tooltip = {"清除", "Clear"}},
@@ -96,15 +96,15 @@ std::vector<ControlDef> build()
 
     // Pages, in tab order
     t.insert(t.end(), {
-        {.name = "TabSheetLocal", .kind = K::Page, .caption = {"本地参数", "Local Parameters"}},
-        {.name = "TabSheetApn", .kind = K::Page, .caption = {"APN与服务器参数", "APN Server Parameters"}},
+        {.name = "TabSheetLocal", .kind = K::Page, .caption = {"本地参数", "Local Parameters"}, .columns = 2},
+        {.name = "TabSheetApn", .kind = K::Page, .caption = {"APN与服务器参数", "APN Server Parameters"}, .columns = 2},
         {.name = "TabSheetCom", .kind = K::Page, .caption = {"串口参数", "COM Parameters"}},
-        {.name = "TabSheetTimer", .kind = K::Page, .caption = {"DTU定时开关参数", {}}},
-        {.name = "TabSheetPosition", .kind = K::Page, .caption = {"经纬度与时间参数", "Longitude and Latitude"}},
-        {.name = "TabSheetSmsModem", .kind = K::Page, .caption = {"SMS参数设置", "SMS Parameters"}},
-        {.name = "TabSheetSmsExtend", .kind = K::Page, .caption = {"扩展参数", "SMS extend Parameters"}},
-        {.name = "TabSheetSmsSend", .kind = K::Page, .caption = {"SMS信息发送", "SMS Message Sending"}},
-        {.name = "TabSheetDtuSms", .kind = K::Page, .caption = {"短信有关参数", "SMS Parameters"}},
+        {.name = "TabSheetTimer", .kind = K::Page, .caption = {"DTU定时开关参数", {}}, .columns = 2},
+        {.name = "TabSheetPosition", .kind = K::Page, .caption = {"经纬度与时间参数", "Longitude and Latitude"}, .columns = 2},
+        {.name = "TabSheetSmsModem", .kind = K::Page, .caption = {"SMS参数设置", "SMS Parameters"}, .columns = 2},
+        {.name = "TabSheetSmsExtend", .kind = K::Page, .caption = {"扩展参数", "SMS extend Parameters"}, .columns = 2},
+        {.name = "TabSheetSmsSend", .kind = K::Page, .caption = {"SMS信息发送", "SMS Message Sending"}, .columns = 2},
+        {.name = "TabSheetDtuSms", .kind = K::Page, .caption = {"短信有关参数", "SMS Parameters"}, .columns = 2},
     });
 
     // Local Parameters
@@ -145,7 +145,7 @@ std::vector<ControlDef> build()
     // APN Server Parameters
     const QString apn = "TabSheetApn";
     t.insert(t.end(), {
-        {.name = "Edit16", .parent = apn, .caption = {"APN", {}}, .maxLength = 255},
+        {.name = "Edit16", .parent = apn, .caption = {"APN", {}}, .maxLength = 255, .span = 2},
         {.name = "Edit17", .parent = apn, .caption = {"用户名", "User Name"}, .maxLength = 255},
         {.name = "Edit18", .parent = apn, .caption = {"密码", "Password"}, .maxLength = 255},
         {.name = "Edit19", .parent = apn, .caption = {"主服务器IP/域名", "Main Server IP/DNS"}},
@@ -154,14 +154,15 @@ std::vector<ControlDef> build()
         {.name = "ComboBox7", .kind = K::Combo, .parent = apn, .caption = {"用户协议", "User Protocol"}, .choice = &Choices::UserProtocol, .index = 2, .enabled = false},
         {.name = "Edit21", .parent = apn, .caption = {"备用服务器IP1/域名", "Backup Server1 IP/DNS"}},
         {.name = "Edit22", .parent = apn, .caption = {"备用服务器端口1", "Backup Server1 Port"}, .filter = F::Digits},
-        {.name = "GroupBoxMultiServer", .kind = K::Group, .parent = apn},
-        {.name = "CheckBox4", .kind = K::Check, .parent = "GroupBoxMultiServer", .caption = {"设置时上述参数有效", "Above Enable when setting"}},
+        {.name = "GroupBoxMultiServer", .kind = K::Group, .parent = apn, .columns = 2, .span = 2},
         {.name = "ComboBox25", .kind = K::Combo, .parent = "GroupBoxMultiServer", .caption = {"启用多服务器", "MultiServer"}, .choice = &Choices::MultiServer, .enabled = false},
-        {.name = "Edit78", .parent = "GroupBoxMultiServer", .caption = {"备用服务器IP2/域名", "Backup Server2 IP/DNS"}, .enabled = false},
+        {.name = "Edit78", .parent = "GroupBoxMultiServer", .caption = {"备用服务器IP2/域名", "Backup Server2 IP/DNS"}, .enabled = false, .newRow = true},
         {.name = "Edit79", .parent = "GroupBoxMultiServer", .caption = {"备用服务器端口2", "Backup Server2 Port"}, .enabled = false},
         {.name = "Edit80", .parent = "GroupBoxMultiServer", .caption = {"备用服务器IP3/域名", "Backup Server3 IP/DNS"}, .enabled = false},
         {.name = "Edit81", .parent = "GroupBoxMultiServer", .caption = {"备用服务器端口3", "Backup Server3 Port"}, .enabled = false},
-        {.name = "PanelDeviceName", .kind = K::Panel, .parent = apn, .visible = false},
+        // "Above": the box ticks for the fields over it.
+        {.name = "CheckBox4", .kind = K::Check, .parent = "GroupBoxMultiServer", .caption = {"设置时上述参数有效", "Above Enable when setting"}, .span = 2},
+        {.name = "PanelDeviceName", .kind = K::Panel, .parent = apn, .visible = false, .columns = 2, .span = 2},
         {.name = "Edit9", .parent = "PanelDeviceName", .caption = {"设备名称", {}}, .text = "85966790", .maxLength = 30},
         {.name = "Edit23", .parent = "PanelDeviceName", .caption = {"登录密码", {}}, .text = "582914", .maxLength = 6, .visible = false, .filter = F::Digits},
         {.name = "SpeedButton6", .kind = K::Button, .parent = apn, .caption = {"设置", "Set"}, .enabled = false},
@@ -176,8 +177,8 @@ std::vector<ControlDef> build()
         {.name = "ComboBox10", .kind = K::Combo, .parent = com, .caption = {"停止位", "Stop Bits"}, .choice = &Choices::DtuStopBits},
         {.name = "ComboBox11", .kind = K::Combo, .parent = com, .caption = {"校验", "Verify"}, .choice = &Choices::DtuVerify},
         {.name = "ComboBox12", .kind = K::Combo, .parent = com, .caption = {"流控", "Flow Control"}, .choice = &Choices::FlowControl},
-        {.name = "CheckBox5", .kind = K::Check, .parent = com, .caption = {"启用", "Enable"}},
         {.name = "ComboBox15", .kind = K::Combo, .parent = com, .caption = {"数据模式", "Data Mode"}, .choice = &Choices::DataMode, .enabled = false},
+        {.name = "CheckBox5", .kind = K::Check, .parent = com, .caption = {"启用", "Enable"}, .beside = true},
         {.name = "SpeedButton7", .kind = K::Button, .parent = com, .caption = {"设置", "Set"}, .enabled = false},
         {.name = "SpeedButton10", .kind = K::Button, .parent = com, .caption = {"重启生效", "Save && Restar"}, .enabled = false},
     });
@@ -203,7 +204,7 @@ std::vector<ControlDef> build()
         {.name = "Edit52", .parent = "GroupBoxPositionRead", .caption = {"时间", "Time"}, .readOnly = true},
         {.name = "GroupBoxPositionConfig", .kind = K::Group, .parent = position, .caption = {"配置参数", "Config parameters"}},
         {.name = "Edit53", .parent = "GroupBoxPositionConfig", .caption = {"输出时间间隔", "Output interval"}, .text = "0", .filter = F::Digits},
-        {.name = "LabelOutputSeconds", .kind = K::Label, .parent = "GroupBoxPositionConfig", .caption = {"秒", "S"}},
+        {.name = "LabelOutputSeconds", .kind = K::Label, .parent = "GroupBoxPositionConfig", .caption = {"秒", "S"}, .beside = true},
         {.name = "ComboBox14", .kind = K::Combo, .parent = "GroupBoxPositionConfig", .caption = {"保存经纬度", "Save Value"}, .choice = &Choices::FalseTrue},
         {.name = "SpeedButton16", .kind = K::Button, .parent = position, .caption = {"设置", "Set"}},
         {.name = "SpeedButton17", .kind = K::Button, .parent = position, .caption = {"重启生效", "Save && Restar"}},
@@ -238,53 +239,57 @@ std::vector<ControlDef> build()
     // SMS modem: SMS extend Parameters
     const QString smsExtend = "TabSheetSmsExtend";
     t.insert(t.end(), {
-        {.name = "GroupBoxExtSourceOutput", .kind = K::Group, .parent = smsExtend, .caption = {"串口输出来源号码", "Output Source Number"}},
+        {.name = "PanelExtLeft", .kind = K::Panel, .parent = smsExtend},
+        {.name = "PanelExtRight", .kind = K::Panel, .parent = smsExtend},
+        {.name = "GroupBoxExtSourceOutput", .kind = K::Group, .parent = "PanelExtLeft", .caption = {"串口输出来源号码", "Output Source Number"}},
         {.name = "ComboBox_14", .kind = K::Combo, .parent = "GroupBoxExtSourceOutput", .caption = {"是否输出", "Output"}, .choice = &Choices::SourceNumberOutput},
-        {.name = "GroupBoxExtBackupNumbers", .kind = K::Group, .parent = smsExtend, .caption = {"备用短信控制号码", "Backup SMS Control Number"}},
+        {.name = "GroupBoxExtBackupNumbers", .kind = K::Group, .parent = "PanelExtLeft", .caption = {"备用短信控制号码", "Backup SMS Control Number"}, .columns = 2},
     });
     addBackupNumbers(t, "GroupBoxExtBackupNumbers", 24);
-    t.push_back({.name = "SpeedButton14", .kind = K::Button, .parent = smsExtend, .caption = {"设置", "Set"}});
-    t.push_back({.name = "GroupBoxExtIoAlarm", .kind = K::Group, .parent = smsExtend, .caption = {"IO报警数据类型与信息", "IO Alarm Data Type and message"}});
+    t.push_back({.name = "SpeedButton14", .kind = K::Button, .parent = "PanelExtLeft", .caption = {"设置", "Set"}});
+    t.push_back({.name = "GroupBoxExtIoAlarm", .kind = K::Group, .parent = "PanelExtRight", .caption = {"IO报警数据类型与信息", "IO Alarm Data Type and message"}});
     addIoAlarm(t, "GroupBoxExtIoAlarm",
                {{"ComboBox_15", "ComboBox_16", "ComboBox_17", "ComboBox_18", "ComboBox_19", "ComboBox_20", "ComboBox_21", "ComboBox_22"},
                 {"Edit40", "Edit41", "Edit42", "Edit43", "Edit44", "Edit45", "Edit46", "Edit47"}},
                100);
-    t.push_back({.name = "SpeedButton15", .kind = K::Button, .parent = smsExtend, .caption = {"设置", "Set"}});
+    t.push_back({.name = "SpeedButton15", .kind = K::Button, .parent = "PanelExtRight", .caption = {"设置", "Set"}});
 
     // SMS Message Sending
     const QString send = "TabSheetSmsSend";
     t.insert(t.end(), {
         {.name = "ComboBoxSmsProtocol", .kind = K::Combo, .parent = send, .caption = {"SMS协议类型", "User Protocol"}, .choice = &Choices::SmsUserProtocol, .index = 1},
         {.name = "ComboBoxSmsDataType", .kind = K::Combo, .parent = send, .caption = {"数据类型", "Data Type"}, .choice = &Choices::SendDataType, .index = 1},
-        {.name = "ComboBoxTargetNumber", .kind = K::EditCombo, .parent = send, .caption = {"目标手机号码", "Targe Number"}},
-        {.name = "ButtonNumberEdit", .kind = K::Button, .parent = send, .caption = {"手机号编辑", "Number Edit"}},
-        {.name = "MemoSmsMessage", .kind = K::Memo, .parent = send, .caption = {"信息内容", "Message Detail"}},
+        {.name = "ComboBoxTargetNumber", .kind = K::EditCombo, .parent = send, .caption = {"目标手机号码", "Targe Number"}, .newRow = true},
+        {.name = "ButtonNumberEdit", .kind = K::Button, .parent = send, .caption = {"手机号编辑", "Number Edit"}, .beside = true},
+        {.name = "MemoSmsMessage", .kind = K::Memo, .parent = send, .caption = {"信息内容", "Message Detail"}, .span = 2},
         {.name = "CheckBoxGroupSend", .kind = K::Check, .parent = send, .caption = {"群发", "FSend"}},
         {.name = "EditSmsInterval", .kind = K::Spin, .parent = send, .caption = {"间隔(S)", "Interval(S)"}, .text = "5"},
         {.name = "CheckBoxNewVersion", .kind = K::Check, .parent = send, .caption = {"新版本", "New Version"}, .checked = true},
         {.name = "CheckBoxShowCode", .kind = K::Check, .parent = send, .caption = {"显示收发码", "Show Code"}},
         {.name = "ButtonSmsSend", .kind = K::Button, .parent = send, .caption = {"发送", "Send"}},
         {.name = "ButtonSmsStop", .kind = K::Button, .parent = send, .caption = {"停止", "Stop"}},
-        {.name = "ProgressBarSms", .kind = K::Progress, .parent = send, .visible = false},
+        {.name = "ProgressBarSms", .kind = K::Progress, .parent = send, .visible = false, .span = 2},
     });
 
     // DTU's SMS Parameters
     const QString dtuSms = "TabSheetDtuSms";
     t.insert(t.end(), {
-        {.name = "GroupBoxSourceOutput", .kind = K::Group, .parent = dtuSms, .caption = {"串口输出来源号码", "Output Source Number"}},
+        {.name = "PanelDtuSmsLeft", .kind = K::Panel, .parent = dtuSms},
+        {.name = "PanelDtuSmsRight", .kind = K::Panel, .parent = dtuSms},
+        {.name = "GroupBoxSourceOutput", .kind = K::Group, .parent = "PanelDtuSmsLeft", .caption = {"串口输出来源号码", "Output Source Number"}},
         {.name = "ComboBox16", .kind = K::Combo, .parent = "GroupBoxSourceOutput", .caption = {"是否输出", "Output"}, .choice = &Choices::SourceNumberOutput},
-        {.name = "GroupBoxBackupNumbers", .kind = K::Group, .parent = dtuSms, .caption = {"备用短信控制号码", "Backup SMS Control Number"}},
+        {.name = "GroupBoxBackupNumbers", .kind = K::Group, .parent = "PanelDtuSmsLeft", .caption = {"备用短信控制号码", "Backup SMS Control Number"}, .columns = 2},
     });
     addBackupNumbers(t, "GroupBoxBackupNumbers", 54);
-    t.push_back({.name = "SpeedButton18", .kind = K::Button, .parent = dtuSms, .caption = {"设置", "Set"}, .enabled = false});
-    t.push_back({.name = "SpeedButton20", .kind = K::Button, .parent = dtuSms, .caption = {"读取", "Read"}, .enabled = false});
-    t.push_back({.name = "GroupBoxIoAlarm", .kind = K::Group, .parent = dtuSms, .caption = {"IO报警数据类型与信息", "IO Alarm Data Type and message"}});
+    t.push_back({.name = "SpeedButton18", .kind = K::Button, .parent = "PanelDtuSmsLeft", .caption = {"设置", "Set"}, .enabled = false});
+    t.push_back({.name = "SpeedButton20", .kind = K::Button, .parent = "PanelDtuSmsLeft", .caption = {"读取", "Read"}, .enabled = false});
+    t.push_back({.name = "GroupBoxIoAlarm", .kind = K::Group, .parent = "PanelDtuSmsRight", .caption = {"IO报警数据类型与信息", "IO Alarm Data Type and message"}});
     addIoAlarm(t, "GroupBoxIoAlarm",
                {{"ComboBox17", "ComboBox18", "ComboBox19", "ComboBox20", "ComboBox21", "ComboBox22", "ComboBox23", "ComboBox24"},
                 {"Edit70", "Edit71", "Edit72", "Edit73", "Edit74", "Edit75", "Edit76", "Edit77"}},
                140);
-    t.push_back({.name = "SpeedButton19", .kind = K::Button, .parent = dtuSms, .caption = {"设置", "Set"}, .enabled = false});
-    t.push_back({.name = "SpeedButton21", .kind = K::Button, .parent = dtuSms, .caption = {"读取", "Read"}, .enabled = false});
+    t.push_back({.name = "SpeedButton19", .kind = K::Button, .parent = "PanelDtuSmsRight", .caption = {"设置", "Set"}, .enabled = false});
+    t.push_back({.name = "SpeedButton21", .kind = K::Button, .parent = "PanelDtuSmsRight", .caption = {"读取", "Read"}, .enabled = false});
 
     // The help and log pane
     t.push_back({.name = "Memo1", .kind = K::Memo, .readOnly = true});

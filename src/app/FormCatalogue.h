@@ -10,10 +10,10 @@
 
 #include <QString>
 #include <QTime>
-
 #include <span>
 
-enum class ControlKind {
+enum class ControlKind
+{
     Page,      // a page of the page area
     Group,     // a framed box with a caption
     Panel,     // a frameless box
@@ -33,7 +33,8 @@ enum class ControlKind {
     Separator, // a separator line of a menu
 };
 
-enum class KeyFilter {
+enum class KeyFilter
+{
     None,
     Digits, // "0" to "9" and backspace
     Phone,  // "0" to "9", "+" and backspace
@@ -54,11 +55,11 @@ struct ControlDef
 {
     QString name;
     ControlKind kind = ControlKind::Edit;
-    QString parent;     // page, group, panel or menu that holds it; "" for the toolbar
-    Bilingual caption;  // own caption, or the caption of a field's label
+    QString parent;    // page, group, panel or menu that holds it; "" for the toolbar
+    Bilingual caption; // own caption, or the caption of a field's label
     const Choice* choice = nullptr;
-    QString text;       // initial text of an edit
-    int index = -1;     // initial selection of a list
+    QString text;   // initial text of an edit
+    int index = -1; // initial selection of a list
     bool checked = false;
     QTime time;
     int maxLength = 0;   // 0: no limit of its own
@@ -68,6 +69,14 @@ struct ControlDef
     bool readOnly = false;
     KeyFilter filter = KeyFilter::None;
     Bilingual tooltip;
+
+    // Layout hints of the window (the in-memory form has no use for them). A container lays its
+    // children out in rows of `columns` cells, a cell being a label and its field, a box, a panel
+    // or a check box; its buttons stand in a row of their own at its foot.
+    int columns = 1;     // containers: cells per row
+    int span = 1;        // cells of its row the control takes
+    bool newRow = false; // starts a new row
+    bool beside = false; // shares the cell of the control before it (a unit, a button)
 };
 
 namespace FormCatalogue {

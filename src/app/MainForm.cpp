@@ -2,25 +2,69 @@
 
 #include "app/Branding.h"
 #include "app/Clock.h"
+#include "app/FieldInput.h"
+#include "app/FormBuilder.h"
 #include "app/GlobleVar.h"
 #include "app/Guarded.h"
+#include "app/ParameterFields.h"
+#include "app/Unit3.h"
+#include "app/WidgetForm.h"
+#include "app/WindowRules.h"
+#include "serial/Portset.h"
 #include "serial/SerialLibrary.h"
 #include "serial/commfunction.h"
 #include "store/PrivateProfile.h"
 #include "store/Settings.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <climits>
 
 namespace {
-constexpr std::array kBaudCodes{sio::kB300,   sio::kB600,   sio::kB1200,  sio::kB2400,
-                                sio::kB4800,  sio::kB9600,  sio::kB19200, sio::kB38400,
-                                sio::kB57600, sio::kB115200};
+
+constexpr int kPollPeriodMs = 20;
+constexpr int kSearchPeriodMs = 300;
+constexpr int kSmsStepPeriodMs = 5000;
+constexpr int kPanelWidths[] = {250, 160, 0};
+
+const QString kSearchHintEn = QStringLiteral(
+    "Please  Power off DTU first,when searching in this software then Power on the DTU.");
+const QString kSearchHintCn = QStringLiteral(
+    "请先关闭DTU电源，在本软件自动进入搜索状态后再打开DTU电源,\r即会搜索到DTU，进入参数配置状态！");
+
+// A period in seconds from the settings as a timer interval; a huge value must not wrap round.
+int periodMs(int seconds)
+{
+    return std::clamp(seconds, 0, INT_MAX / 1000) * 1000;
 }
+
+QFont windowFont(bool english)
+{
+    QFont font;
+    if (english) {
+        font.setFamilies({QStringLiteral("Arial")});
+    } else {
+        // "宋体" where it exists; a CJK font of the system elsewhere.
+        font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                          QStringLiteral("WenQuanYi Micro Hei"),
+                          QStringLiteral("Noto Sans CJK SC")});
+    }
+    font.setPixelSize(12);
+    return font;
+}
+
+} // namespace
 
 TForm1::TForm1(ProgramState& state, ISerialLibrary& serial, IPrompter& prompter,
                const IClock& clock, QWidget* parent)
@@ -31,65 +75,173 @@ TForm1::TForm1(ProgramState& state, ISerialLibrary& serial, IPrompter& prompter,
     , m_clock(clock)
 {
     setObjectName(QStringLiteral("Form1"));
-    resize(880, 678);
+    setFont(windowFont(false));
+    const FormBuilder::Parts parts = FormBuilder::build(*this);
+    m_pages = parts.pages;
+    m_log = parts.log;
 
-    m_log = new QPlainTextEdit(this);
-    m_log->setObjectName(QStringLiteral("Memo1"));
-    m_log->setReadOnly(true);
-    setCentralWidget(m_log);
-
-    static constexpr int kWidths[] = {250, 160, 0};
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(this);
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        if (kWidths[i] > 0) {
-            m_panels[i]->setFixedWidth(kWidths[i]);
+        if (kPanelWidths[i] > 0) {
+            m_panels[i]->setFixedWidth(kPanelWidths[i]);
             statusBar()->addWidget(m_panels[i]);
         } else {
             statusBar()->addWidget(m_panels[i], 1);
         }
     }
+    for (QMenu* menu : findChildren<QMenu*>())
+        menu->setFont(font());
+    resize(880, 678);
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(20);
+    createTimers();
+    m_form = std::make_unique<WidgetForm>(*this, *m_pages);
+    new FieldInput(m_state, *this, *m_form, this); // lives as the window's child
+    connectControls();
 
     FormCreate();
-    openPortAtStart();
+    // The port dialog is created next; its creation step opens the port in serial mode.
+    m_portDialog = new TfrmPortSet(
+        m_state, m_serial, m_prompter, *this, *m_form, [this] { m_timers[1]->stop(); }, this);
+    m_aboutBox = new TForm3(m_state, this);
 }
 
 TForm1::~TForm1() = default;
+
+IFormView& TForm1::form()
+{
+    return *m_form;
+}
+
+void TForm1::createTimers()
+{
+    static constexpr int kPeriods[] = {kPollPeriodMs, kSearchPeriodMs, 30000, 30000,
+                                       kSmsStepPeriodMs};
+    for (int i = 0; i < 5; ++i) {
+        m_timers[i] = new QTimer(this);
+        m_timers[i]->setObjectName(QStringLiteral("Timer%1").arg(i + 1));
+        m_timers[i]->setInterval(kPeriods[i]);
+    }
+}
+
+void TForm1::connectControls()
+{
+    const auto button = [this](const char* name) {
+        return qobject_cast<QAbstractButton*>(m_form->object(QLatin1String(name)));
+    };
+    const auto action = [this](const char* name) {
+        return qobject_cast<QAction*>(m_form->object(QLatin1String(name)));
+    };
+    const auto combo = [this](const char* name) {
+        return qobject_cast<QComboBox*>(m_form->object(QLatin1String(name)));
+    };
+    const auto guarded = [this](void (TForm1::*handler)()) {
+        return [this, handler] {
+            runGuarded(m_prompter, [this, handler] { (this->*handler)(); });
+        };
+    };
+
+    for (const char* radio : {"RadioButtonDtu", "RadioButtonSmsModem"}) {
+        connect(button(radio), &QAbstractButton::toggled, this, [this](bool on) {
+            if (on)
+                runGuarded(m_prompter, [this] { RadioButtonWorkModeClick(); });
+        });
+    }
+    connect(combo("ComboBox1"), &QComboBox::activated, this, guarded(&TForm1::ComboBox1Change));
+    connect(combo("ComboBox7"), &QComboBox::activated, this, guarded(&TForm1::ComboBox7Change));
+    connect(button("CheckBox4"), &QAbstractButton::toggled, this, guarded(&TForm1::CheckBox4Click));
+    connect(button("CheckBox5"), &QAbstractButton::toggled, this, guarded(&TForm1::CheckBox5Click));
+    connect(button("SpeedButtonClear"), &QAbstractButton::clicked, this,
+            guarded(&TForm1::SpeedButtonClearClick));
+    connect(button("SpeedButtonExit"), &QAbstractButton::clicked, this,
+            guarded(&TForm1::SpeedButtonExitClick));
+    // File › Exit closes the window like the toolbar's Exit.
+    connect(action("MenuExit"), &QAction::triggered, this, guarded(&TForm1::SpeedButtonExitClick));
+    connect(action("MenuComSetting"), &QAction::triggered, this,
+            guarded(&TForm1::MenuComSettingClick));
+    connect(action("MenuAbout"), &QAction::triggered, this, guarded(&TForm1::MenuAboutClick));
+
+    for (const char* name : {"SpeedButtonSearch", "SpeedButtonExit"}) {
+        QAbstractButton* b = button(name);
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+    }
+}
 
 void TForm1::FormCreate()
 {
     m_state.WorkDir = QDir::currentPath();
     Settings::LoadSettings(PrivateProfile(Settings::configPath(m_state.WorkDir)), m_state);
-    if (m_state.isSerial())
-        m_timer1->start();
-    else
-        m_timer1->stop();
-    m_aboutVisible = ApplyBranding(m_state);
+    arrangeForSettings();
+    m_form->setVisible(QStringLiteral("MenuAbout"), ApplyBranding(m_state));
     setWindowTitle(WindowCaption(m_state));
     m_commFun = std::make_unique<TCommFun>(m_serial, m_prompter);
     m_state.CommFun = m_commFun.get();
     m_state.IdleGap = 133;
     setStatus(StatusPanel::Company, m_state.CompanyText);
+    ParameterFields::ClearAllParameterFields(*m_form);
+    WindowRules::EnableNetworkSmsButtons(*m_form, m_state);
 }
 
-void TForm1::openPortAtStart()
+void TForm1::arrangeForSettings()
 {
-    if (!m_state.isSerial())
+    QTimer* heartbeat = m_timers[2];
+    heartbeat->setInterval(periodMs(m_state.HeartInterval));
+    m_state.HeartEnabled ? heartbeat->start() : heartbeat->stop();
+    QTimer* onlineCheck = m_timers[3];
+    onlineCheck->setInterval(periodMs(m_state.CheckOnlineInterval));
+    m_state.CheckOnlineEnabled ? onlineCheck->start() : onlineCheck->stop();
+
+    const QString choice = m_state.DeviceKind == 0 ? QStringLiteral("RadioButtonDtu")
+                                                   : QStringLiteral("RadioButtonSmsModem");
+    m_form->setChecked(choice, true);
+    RadioButtonWorkModeClick();
+
+    WindowRules::ApplyProtect(*m_form, m_state.Protect);
+
+    WindowRules::ApplyLinkKind(*m_form, m_state);
+    if (m_state.isNetwork()) {
+        clearLog();
+        m_timers[1]->stop();
+        m_timers[0]->stop();
+        setStatus(StatusPanel::Link, WindowRules::NetworkProtocolStatus(m_state));
+    } else {
+        m_timers[0]->start();
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
         return;
-    if (m_state.BaudIndex < 0 || m_state.BaudIndex > 9)
-        m_state.BaudIndex = 9;
-    m_state.BaudCode = kBaudCodes[size_t(m_state.BaudIndex)];
-    m_state.ParityCode = sio::kParityNone;
-    m_state.DataBitsCode = sio::kBits8;
-    m_state.StopBitsCode = sio::kStop1;
-    m_state.PortOpened = m_commFun->SerialOpen(m_state.PortNumber);
-    if (m_state.PortOpened)
-        m_commFun->SerialConfigure(m_state.PortNumber, m_state.BaudCode, m_state.ParityCode,
-                                   m_state.StopBitsCode, m_state.DataBitsCode);
+    m_shown = true;
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    runGuarded(m_prompter, [this] { FormShow(); });
+}
+
+void TForm1::FormShow()
+{
+    m_state.SmsModemReady = true;
+    if (m_state.isEnglish()) {
+        setFont(windowFont(true));
+        for (QMenu* menu : findChildren<QMenu*>())
+            menu->setFont(font());
+        FormBuilder::applyLanguage(*m_form, true);
+        m_form->setVisible(QStringLiteral("PanelDeviceName"), false);
+        m_form->setItemIndex(QStringLiteral("ComboBox_3"), 0);
+        m_form->setItemIndex(QStringLiteral("ComboBoxSmsProtocol"), 1);
+    }
+    // The hint comes once the window stands, so that the user sees what it speaks of.
+    if (m_state.isSerial())
+        QTimer::singleShot(0, this,
+                           [this] { runGuarded(m_prompter, [this] { showSearchHint(); }); });
+}
+
+void TForm1::showSearchHint()
+{
+    m_prompter.information(m_state.pick(kSearchHintEn, kSearchHintCn));
 }
 
 void TForm1::FormClose()
@@ -109,6 +261,105 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type == QEvent::Enter || type == QEvent::MouseMove || type == QEvent::ToolTip) {
+        if (watched->objectName() == QLatin1String("SpeedButtonSearch"))
+            SpeedButtonSearchMouseMove();
+        else if (watched->objectName() == QLatin1String("SpeedButtonExit"))
+            SpeedButtonExitMouseMove();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::RadioButtonWorkModeClick()
+{
+    m_state.DeviceKind = m_form->checked(QStringLiteral("RadioButtonDtu")) ? 0 : 1;
+    setCurrentPage(WindowRules::ApplyWorkMode(*m_form, m_state.DeviceKind, m_state.ShowJinWei));
+}
+
+void TForm1::ComboBox1Change()
+{
+    WindowRules::ApplyDeviceType(*m_form);
+}
+
+void TForm1::ComboBox7Change()
+{
+    WindowRules::ApplyUserProtocol(*m_form);
+}
+
+void TForm1::CheckBox4Click()
+{
+    WindowRules::ApplyMultiServerBox(*m_form);
+}
+
+void TForm1::CheckBox5Click()
+{
+    WindowRules::ApplyDataModeBox(*m_form);
+}
+
+void TForm1::SpeedButtonClearClick()
+{
+    clearLog();
+}
+
+void TForm1::SpeedButtonExitClick()
+{
+    close();
+}
+
+void TForm1::MenuComSettingClick()
+{
+    m_portDialog->exec();
+}
+
+void TForm1::MenuAboutClick()
+{
+    m_aboutBox->exec();
+}
+
+void TForm1::SpeedButtonSearchMouseMove()
+{
+    const QString name = QStringLiteral("SpeedButtonSearch");
+    if (auto* button = qobject_cast<QWidget*>(m_form->object(name)))
+        button->setToolTip(WindowRules::SearchHint(m_form->text(name), m_state.isEnglish()));
+}
+
+void TForm1::SpeedButtonExitMouseMove()
+{
+    m_form->setText(QStringLiteral("SpeedButtonExit"),
+                    WindowRules::ExitCaption(m_state.isEnglish()));
+}
+
+void TForm1::setSearchPicture(ToolbarIcon picture)
+{
+    if (auto* button =
+            qobject_cast<QAbstractButton*>(m_form->object(QStringLiteral("SpeedButtonSearch"))))
+        button->setIcon(ToolbarIcons::icon(picture));
+}
+
+bool TForm1::setCurrentPage(const QString& page)
+{
+    auto* widget = qobject_cast<QWidget*>(m_form->object(page));
+    const int index = widget ? m_pages->indexOf(widget) : -1;
+    if (index < 0 || !m_pages->isTabVisible(index))
+        return false;
+    m_pages->setCurrentIndex(index);
+    return true;
+}
+
+QString TForm1::currentPage() const
+{
+    const QWidget* page = m_pages->currentWidget();
+    return page ? page->objectName() : QString();
+}
+
+bool TForm1::aboutEntryVisible() const
+{
+    return m_form->visible(QStringLiteral("MenuAbout"));
 }
 
 void TForm1::setStatus(StatusPanel panel, const QString& text)

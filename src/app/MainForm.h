@@ -1,20 +1,26 @@
 #pragma once
-// MainForm: TForm1, the tool's main window. It builds and lays out the controls, owns the timers
-// and CommFun, and routes events to the logic.
+// MainForm: TForm1, the tool's main window. It builds and lays out the controls from the form
+// catalogue, applies the window's own rules and the language, owns the timers, the dialogs and
+// CommFun, and routes events to the logic.
 
 #include "app/Feedback.h"
+#include "app/ToolbarIcons.h"
 
 #include <QMainWindow>
-
 #include <memory>
 
 class IClock;
+class IFormView;
 class IPrompter;
 class ISerialLibrary;
 class QLabel;
 class QPlainTextEdit;
+class QTabWidget;
 class QTimer;
 class TCommFun;
+class TForm3;
+class TfrmPortSet;
+class WidgetForm;
 struct ProgramState;
 
 class TForm1 : public QMainWindow, public IFeedback
@@ -33,26 +39,62 @@ public:
     [[nodiscard]] QStringList logLines() const override;
     [[nodiscard]] IPrompter& prompter() override { return m_prompter; }
 
-    [[nodiscard]] QTimer* pollTimer() const { return m_timer1; }
-    [[nodiscard]] bool aboutEntryVisible() const { return m_aboutVisible; }
+    // The controls by designer name, for the logic.
+    [[nodiscard]] IFormView& form();
+    [[nodiscard]] TfrmPortSet& portDialog() { return *m_portDialog; }
+    [[nodiscard]] TForm3& aboutBox() { return *m_aboutBox; }
+
+    // Timer1 (serial poll, 20 ms), also findable as findChild<QTimer*>("Timer1") like the others.
+    [[nodiscard]] QTimer* pollTimer() const { return m_timers[0]; }
+    [[nodiscard]] bool aboutEntryVisible() const;
+
+    // The search button's picture: the search picture while idle, the stop picture while a
+    // search runs.
+    void setSearchPicture(ToolbarIcon picture);
+    // Brings a page into view (its designer name, "TabSheetLocal" ...); false for a hidden page.
+    bool setCurrentPage(const QString& page);
+    [[nodiscard]] QString currentPage() const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createTimers();
+    void connectControls();
     void FormCreate();
+    void arrangeForSettings();
+    void FormShow();
     void FormClose();
-    void openPortAtStart();
+    void showSearchHint();
+
+    // The window's own rules, each on the user's signal.
+    void RadioButtonWorkModeClick();
+    void ComboBox1Change();
+    void ComboBox7Change();
+    void CheckBox4Click();
+    void CheckBox5Click();
+    void SpeedButtonClearClick();
+    void SpeedButtonExitClick();
+    void MenuComSettingClick();
+    void MenuAboutClick();
+    void SpeedButtonSearchMouseMove();
+    void SpeedButtonExitMouseMove();
 
     ProgramState& m_state;
     ISerialLibrary& m_serial;
     IPrompter& m_prompter;
     const IClock& m_clock;
     std::unique_ptr<TCommFun> m_commFun;
-    bool m_aboutVisible = false;
+    std::unique_ptr<WidgetForm> m_form;
+    bool m_shown = false;
     bool m_closed = false;
 
-    QTimer* m_timer1 = nullptr; // serial poll, 20 ms
+    QTimer* m_timers[5] = {};
     QLabel* m_panels[3] = {};
+    QTabWidget* m_pages = nullptr;
     QPlainTextEdit* m_log = nullptr;
+    TfrmPortSet* m_portDialog = nullptr;
+    TForm3* m_aboutBox = nullptr;
 };

@@ -7,9 +7,18 @@
 
 namespace {
 
+// The tool's messages break lines with "\r\n" or a lone "\r", as Windows boxes do; a Qt box
+// breaks only on "\n".
+QString displayed(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    QMessageBox box(icon, caption, displayed(text), QMessageBox::NoButton, parent);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
@@ -45,8 +54,8 @@ void QtPrompter::error(const QString& text)
 
 bool QtPrompter::confirm(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::NoButton,
-                    m_parent);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), displayed(text),
+                    QMessageBox::NoButton, m_parent);
     QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
     box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
     box.exec();

@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/QtPrompter.h"
 #include "serial/PortResolver.h"
+#include "serial/Portset.h"
 #include "serial/QtSerialLibrary.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ int main(int argc, char* argv[])
 
     TForm1 form(state, serial, prompter, clock);
     prompter.setParent(&form);
+    form.portDialog().setDeviceLookup(
+        [&serial](int port) { return serial.resolver().device(port); });
     form.show();
     return QApplication::exec();
 }

@@ -1,93 +1,233 @@
-#include "FakeClock.h"
-#include "FakeSerialLibrary.h"
-#include "ScriptedPrompter.h"
-#include "TempDir.h"
-
-#include "app/GlobleVar.h"
-#include "app/MainForm.h"
+#include "CaseName.h"
+#include "WindowFixture.h"
 #include "store/CodePage.h"
 
+#include <QTabWidget>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-class Startup : public ::testing::Test
+using Startup = WindowFixture;
+
+struct BrandingCase
 {
-protected:
-    std::unique_ptr<TForm1> start(const QByteArray& config = {})
-    {
-        if (!config.isNull())
-            writeFileBytes(dir.filePath("Config.ini"), config);
-        return std::make_unique<TForm1>(state, lib, prompter, clock);
-    }
-    QTemporaryDir dir;
-    CurrentDirScope cwd{dir.path()};
-    ProgramState state;
-    FakeSerialLibrary lib;
-    ScriptedPrompter prompter;
-    FakeClock clock;
+    const char* what;
+    QByteArray config;
+    QString caption;
+    QString company;
+    bool about;
 };
 
-TEST_F(Startup, CustomerBrandingInEnglish)
+class Branding : public WindowFixture, public ::testing::WithParamInterface<BrandingCase>
+{};
+
+TEST_P(Branding, SetsCaptionCompanyAndAboutEntry)
 {
-    auto form = start("[Ver]\r\nCEO=EN\r\nOri=9999\r\n");
-    EXPECT_EQ(form->windowTitle(), "DTU Setting Software V2.47");
-    EXPECT_EQ(form->status(StatusPanel::Company), "Zureriv Marlo");
-    EXPECT_TRUE(form->aboutEntryVisible());
+    const BrandingCase& c = GetParam();
+    create(c.config);
+    EXPECT_EQ(window->windowTitle(), c.caption);
+    EXPECT_EQ(window->status(StatusPanel::Company), c.company);
+    EXPECT_EQ(window->aboutEntryVisible(), c.about);
 }
 
-TEST_F(Startup, NormalBrandingInChineseShowsTheCompanyFromTheFile)
-{
-    auto form = start("[info]\r\nCO=" + CodePage::toAnsi(QStringLiteral("某某公司")) + "\r\n");
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvane 配置软件 V2.47"));
-    EXPECT_EQ(form->status(StatusPanel::Company), QStringLiteral("某某公司"));
-    EXPECT_FALSE(form->aboutEntryVisible());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Branding,
+    ::testing::Values(
+        BrandingCase{"CustomerInEnglish", "[Ver]\r\nCEO=EN\r\nOri=9999\r\n",
+                     "DTU Setting Software V2.47", "Zureriv Marlo", true},
+        BrandingCase{"CustomerInChinese", "[Ver]\r\nOri=9999\r\n",
+                     QStringLiteral("DTU 配置软件 V2.47"), QStringLiteral("上海马洛"), true},
+        BrandingCase{"OwnInEnglishKeepsTheFilesCompany",
+                     "[Ver]\r\nCEO=EN\r\nOri=1\r\n[info]\r\nCO=Acme Ltd\r\n",
+                     "Corvane Setting Software V2.47", "Acme Ltd", false},
+        BrandingCase{"OwnInChineseKeepsTheFilesCompany",
+                     "[info]\r\nCO=" + CodePage::toAnsi(QStringLiteral("某某公司")) + "\r\n",
+                     QStringLiteral("Corvane 配置软件 V2.47"), QStringLiteral("某某公司"), false}),
+    CaseName());
 
-TEST_F(Startup, SerialModeOpensThePortAndPolls)
+TEST_F(Startup, SerialModeOpensThePortThroughThePortDialog)
 {
-    auto form = start("[info]\r\nCOM=2\r\nBaudRate=12\r\n");
+    create("[info]\r\nCOM=2\r\nBaudRate=12\r\n");
     EXPECT_TRUE(state.PortOpened);
-    EXPECT_TRUE(lib.port(2).open);
-    EXPECT_EQ(lib.port(2).baud, 0x10); // an index outside the list becomes 115200
-    EXPECT_EQ(lib.port(2).mode, 0x03);
-    EXPECT_TRUE(form->pollTimer()->isActive());
+    EXPECT_TRUE(serial.port(2).open);
+    EXPECT_EQ(serial.port(2).baud, 0x10); // an index outside the list becomes 115200
+    EXPECT_EQ(serial.port(2).mode, 0x03);
+    EXPECT_TRUE(state.OpenedPortTable[1]);
+    EXPECT_EQ(window->status(StatusPanel::Link), "COM2,115200,NONE,8,1");
+    EXPECT_TRUE(window->pollTimer()->isActive());
     EXPECT_EQ(state.IdleGap, 133);
-}
-
-TEST_F(Startup, NetworkModeLeavesThePortAloneAndStopsThePoll)
-{
-    auto form = start("[Network]\r\nCommunicationType=Network\r\n");
-    EXPECT_FALSE(lib.port(1).open);
-    EXPECT_FALSE(form->pollTimer()->isActive());
 }
 
 TEST_F(Startup, ABusyPortIsReportedAndTheToolRunsOn)
 {
-    lib.markBusy(1);
-    auto form = start();
+    serial.markBusy(1);
+    create();
     EXPECT_FALSE(state.PortOpened);
-    EXPECT_TRUE(prompter.texts().contains(
-        "Open the COM port fail or the COM port be used or not exist!"));
-    EXPECT_TRUE(form->pollTimer()->isActive());
+    EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Warning),
+              (QStringList{"Open the COM port fail or the COM port be used or not exist!",
+                           QStringLiteral("打开COM1失败！")}));
+    EXPECT_TRUE(window->pollTimer()->isActive());
+}
+
+TEST_F(Startup, TimersHaveTheirPeriodsAndRunAsTheSettingsSay)
+{
+    create("[Heart]\r\nInterval=2\r\nBLHeart=1\r\n[CheckOnLine]\r\nInterval=40\r\n");
+    struct Expected
+    {
+        const char* name;
+        int period;
+        bool active;
+    };
+    for (const Expected& e : {Expected{"Timer1", 20, true}, Expected{"Timer2", 300, false},
+                              Expected{"Timer3", 5000, true}, Expected{"Timer4", 40000, false},
+                              Expected{"Timer5", 5000, false}}) {
+        SCOPED_TRACE(e.name);
+        auto* timer = window->findChild<QTimer*>(e.name);
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->interval(), e.period);
+        EXPECT_EQ(timer->isActive(), e.active);
+    }
+}
+
+TEST_F(Startup, AHugePeriodInTheSettingsDoesNotWrapRound)
+{
+    create("[Heart]\r\nInterval=99999999\r\nBLHeart=1\r\n");
+    auto* heartbeat = window->findChild<QTimer*>("Timer3");
+    EXPECT_GT(heartbeat->interval(), 0);
+    EXPECT_TRUE(heartbeat->isActive());
+}
+
+TEST_F(Startup, SerialModeShowsSearchAndPortControlsAndWaitsWithReading)
+{
+    create();
+    EXPECT_TRUE(form().visible("SpeedButtonSearch"));
+    EXPECT_TRUE(form().visible("MenuSearch"));
+    EXPECT_FALSE(form().visible("MenuNetwork"));
+    EXPECT_TRUE(form().enabled("MenuComSetting"));
+    EXPECT_FALSE(form().enabled("N12"));
+    EXPECT_FALSE(form().enabled("SpeedButton9"));
+    for (const char* button : {"SpeedButton18", "SpeedButton19", "SpeedButton20", "SpeedButton21"})
+        EXPECT_FALSE(form().enabled(button)) << button;
+}
+
+TEST_F(Startup, NetworkModeArrangesTheWindowForTheRelay)
+{
+    create("[Network]\r\nCommunicationType=Network\r\nProtocol=TCP\r\n");
+    EXPECT_FALSE(serial.port(1).open);
+    EXPECT_FALSE(window->pollTimer()->isActive());
+    EXPECT_FALSE(window->findChild<QTimer*>("Timer2")->isActive());
+    EXPECT_FALSE(form().visible("SpeedButtonSearch"));
+    EXPECT_FALSE(form().visible("MenuSearch"));
+    EXPECT_TRUE(form().visible("MenuNetwork"));
+    EXPECT_FALSE(form().enabled("MenuComSetting"));
+    EXPECT_TRUE(form().enabled("N12"));
+    EXPECT_TRUE(form().enabled("SpeedButton9"));
+    for (const char* button : {"SpeedButton18", "SpeedButton19", "SpeedButton20", "SpeedButton21"})
+        EXPECT_TRUE(form().enabled(button)) << button;
+    EXPECT_EQ(window->status(StatusPanel::Link), QStringLiteral("网络协议：TCP"));
+}
+
+TEST_F(Startup, NetworkModeInEnglishShowsTheProtocolAndNoSearchHint)
+{
+    start("[Ver]\r\nCEO=EN\r\n[Network]\r\nCommunicationType=Network\r\n");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->status(StatusPanel::Link), QStringLiteral("Protocol：UDP"));
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(Startup, ReadButtonMovesIntoTheSearchButtonsPlaceInNetworkMode)
+{
+    const auto readButtonX = [this](const QByteArray& config) {
+        start(config);
+        const int x = widget<QWidget>("SpeedButton9")->x();
+        window.reset();
+        return x;
+    };
+    const int serialX = readButtonX({});
+    const int networkX = readButtonX("[Network]\r\nCommunicationType=Network\r\n");
+    EXPECT_EQ(networkX, 130);
+    EXPECT_EQ(serialX - networkX, 110);
+}
+
+struct WorkModeCase
+{
+    const char* what;
+    QByteArray config;
+    int deviceKind;
+    QString active;
+    bool local;
+    bool position;
+    bool smsModem;
+};
+
+class WorkMode : public WindowFixture, public ::testing::WithParamInterface<WorkModeCase>
+{};
+
+TEST_P(WorkMode, ShowsThePagesOfTheModeFromTheSettings)
+{
+    const WorkModeCase& c = GetParam();
+    create(c.config);
+    EXPECT_EQ(state.DeviceKind, c.deviceKind);
+    EXPECT_EQ(window->currentPage(), c.active);
+    EXPECT_EQ(form().visible("TabSheetLocal"), c.local);
+    EXPECT_EQ(form().visible("TabSheetDtuSms"), c.local);
+    EXPECT_EQ(form().visible("TabSheetPosition"), c.position);
+    EXPECT_EQ(form().visible("TabSheetSmsModem"), c.smsModem);
+    EXPECT_EQ(form().visible("TabSheetSmsSend"), c.smsModem);
+    EXPECT_TRUE(form().visible("TabSheetTimer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkMode,
+    ::testing::Values(WorkModeCase{"DtuByDefault", {}, 0, "TabSheetLocal", true, false, false},
+                      WorkModeCase{"DtuWithPosition", "[Program]\r\nShowJinWei=1\r\n", 0,
+                                   "TabSheetLocal", true, true, false},
+                      WorkModeCase{"SmsModem", "[Program]\r\nFirstCom=1\r\n", 1, "TabSheetSmsModem",
+                                   false, false, true},
+                      WorkModeCase{"SmsModemNeverShowsPosition",
+                                   "[Program]\r\nFirstCom=7\r\nShowJinWei=1\r\n", 1,
+                                   "TabSheetSmsModem", false, false, true}),
+    CaseName());
+
+TEST_F(Startup, EveryParameterFieldStartsEmptyWhateverTheDesignSays)
+{
+    create();
+    EXPECT_EQ(form().itemIndex("ComboBox8"), -1); // designed with "9600"
+    EXPECT_EQ(form().itemIndex("ComboBox7"), -1); // designed with "常规(Single)"
+    EXPECT_EQ(form().text("Edit53"), "");
+    // Left alone: the reboot interval, the COM delay, the device name and the SMS modem pages.
+    EXPECT_EQ(form().text("Edit85"), "0");
+    EXPECT_EQ(form().text("Edit86"), "0");
+    EXPECT_EQ(form().text("Edit9"), "85966790");
+    EXPECT_EQ(form().itemIndex("ComboBox_8"), 9);
+    // Device Type has no choice, and URL and Memo(NT) show at start.
+    EXPECT_TRUE(form().visible("Edit48"));
+    EXPECT_TRUE(form().visible("Edit49Label"));
 }
 
 TEST_F(Startup, ClosingWithoutASettingsFileCreatesIt)
 {
-    auto form = start();
-    form->close();
+    create();
+    window->close();
     const QByteArray saved = readFileBytes(dir.filePath("Config.ini"));
     EXPECT_TRUE(saved.startsWith("[info]\r\nCOM=1\r\nBaudRate=9\r\n"));
     EXPECT_FALSE(saved.contains("CEO"));
     EXPECT_EQ(state.CommFun, nullptr);
 }
 
+TEST_F(Startup, TheWorkModeChosenIsSavedAsFirstCom)
+{
+    create();
+    form().setChecked("RadioButtonSmsModem", true);
+    EXPECT_EQ(state.DeviceKind, 1);
+    window->close();
+    EXPECT_TRUE(readFileBytes(dir.filePath("Config.ini")).contains("FirstCom=1\r\n"));
+}
+
 TEST_F(Startup, IdleGapStartsAt133WhateverWasUsedBefore)
 {
     state.IdleGap = 100;
-    auto form = start();
+    create();
     EXPECT_EQ(state.IdleGap, 133);
 }
 
@@ -96,7 +236,7 @@ TEST_F(Startup, JunkSettingsStartWithDefaults)
     QByteArray junk(65536, '\0');
     for (int i = 0; i < junk.size(); ++i)
         junk[i] = char((i * 31 + 7) % 256);
-    auto form = start(junk);
+    create(junk);
     EXPECT_EQ(state.PortNumber, 1);
     EXPECT_EQ(state.LinkKind, "Com");
 }

@@ -1,0 +1,132 @@
+#include "app/FieldInput.h"
+
+#include "app/Feedback.h"
+#include "app/GlobleVar.h"
+#include "app/WidgetForm.h"
+#include "store/FieldHelp.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+const QString kOutputInterval = QStringLiteral("Edit53");
+
+// Focus that moves away to another window (a message box, a list's popup) and back is no
+// entering or leaving of the field.
+bool movesWithinWindow(const QEvent* event)
+{
+    const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+// Keys that move the focus or edit without typing a character.
+bool isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+FieldInput::FieldInput(const ProgramState& state, IFeedback& feedback, WidgetForm& form,
+                       QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_feedback(feedback)
+{
+    for (const ControlDef& def : FormCatalogue::mainWindow()) {
+        Field field{def.name, def.filter, !FieldHelp::helpLines(def.name, state).isEmpty(),
+                    def.name == kOutputInterval};
+        if (field.filter == KeyFilter::None && !field.help && !field.zeroWhenEmpty)
+            continue;
+        QObject* object = form.object(def.name);
+        if (!object)
+            continue;
+        m_fields.insert(object, field);
+        object->installEventFilter(this);
+    }
+}
+
+bool FieldInput::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto it = m_fields.constFind(watched);
+    if (it == m_fields.constEnd())
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (movesWithinWindow(event) || m_current != watched)
+            entered(watched, *it);
+        break;
+    case QEvent::FocusOut:
+        if (movesWithinWindow(event))
+            left(watched, *it);
+        break;
+    case QEvent::KeyPress:
+        return refusesKey(*it, event);
+    case QEvent::InputMethod:
+        return filterInputMethod(watched, *it, event);
+    default:
+        break;
+    }
+    return false;
+}
+
+void FieldInput::entered(QObject* watched, const Field& field)
+{
+    m_current = watched;
+    if (field.help)
+        FieldHelp::ShowFieldHelp(m_feedback, FieldHelp::helpLines(field.name, m_state));
+}
+
+void FieldInput::left(QObject* watched, const Field& field)
+{
+    if (m_current == watched)
+        m_current = nullptr;
+    if (!field.zeroWhenEmpty)
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit->text().isEmpty())
+        edit->setText(QStringLiteral("0"));
+}
+
+bool FieldInput::refusesKey(const Field& field, QEvent* event)
+{
+    if (field.filter == KeyFilter::None)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (isNavigationKey(key->key()))
+        return false;
+    const QString typed = key->text();
+    return std::any_of(typed.cbegin(), typed.cend(),
+                       [&field](QChar c) { return !FieldHelp::accepts(field.filter, c); });
+}
+
+bool FieldInput::filterInputMethod(QObject* watched, const Field& field, QEvent* event)
+{
+    // Characters composed by an input method are typed characters too.
+    if (field.filter == KeyFilter::None)
+        return false;
+    auto* input = static_cast<QInputMethodEvent*>(event);
+    const QString commit = input->commitString();
+    QString kept;
+    for (QChar c : commit) {
+        if (FieldHelp::accepts(field.filter, c))
+            kept += c;
+    }
+    if (kept == commit)
+        return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(watched))
+        edit->insert(kept);
+    return true;
+}

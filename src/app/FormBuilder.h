@@ -1,0 +1,31 @@
+#pragma once
+// FormBuilder: makes the main window's controls from the form catalogue (pages, boxes, labels,
+// fields, buttons, menus, toolbar, log pane), lays them out, and switches their texts between
+// the two languages.
+
+#include <QString>
+
+class QMainWindow;
+class QPlainTextEdit;
+class QTabWidget;
+class QWidget;
+class WidgetForm;
+
+class FormBuilder
+{
+public:
+    struct Parts
+    {
+        QWidget* toolbar = nullptr;
+        QTabWidget* pages = nullptr;
+        QPlainTextEdit* log = nullptr;
+    };
+
+    // Builds every control with its Chinese caption, design value, limit and flags, each with its
+    // designer name as object name.
+    [[nodiscard]] static Parts build(QMainWindow& window);
+
+    // Captions, tooltips, list entries, accessible names and length limits of one language.
+    // Entries without an English text keep their Chinese one.
+    static void applyLanguage(WidgetForm& form, bool english);
+};

@@ -1,0 +1,116 @@
+// Screenshots of every page of the main window in both languages, of the port settings dialog
+// and of the About box, for the documentation. Run by scripts/screenshots under Xvfb; not a test.
+//
+//   app_screenshots <output directory>
+
+#include "FakeClock.h"
+#include "FakeSerialLibrary.h"
+#include "ScriptedPrompter.h"
+#include "TempDir.h"
+#include "app/FormView.h"
+#include "app/GlobleVar.h"
+#include "app/MainForm.h"
+#include "app/Unit3.h"
+#include "serial/Portset.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+struct Shot
+{
+    const char* file;
+    const char* page;
+    bool smsModem;
+};
+
+const Shot kPages[] = {
+    {"local", "TabSheetLocal", false},       {"apn", "TabSheetApn", false},
+    {"com", "TabSheetCom", false},           {"timer", "TabSheetTimer", false},
+    {"position", "TabSheetPosition", false}, {"dtu-sms", "TabSheetDtuSms", false},
+    {"sms-modem", "TabSheetSmsModem", true}, {"sms-extend", "TabSheetSmsExtend", true},
+    {"sms-send", "TabSheetSmsSend", true},
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+bool save(QWidget& widget, const QString& dir, const QString& name)
+{
+    settle();
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    const bool ok = widget.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+bool shootLanguage(const QString& out, const char* language)
+{
+    QTemporaryDir work;
+    CurrentDirScope cwd(work.path());
+    // The position page shows only with ShowJinWei; the About entry only under the customer
+    // branding. Both are wanted in the pictures.
+    writeFileBytes(work.filePath(QStringLiteral("Config.ini")),
+                   QByteArray("[Ver]\r\nCEO=") + language +
+                       "\r\nOri=9999\r\n[Program]\r\nShowJinWei=1\r\n");
+    ProgramState state;
+    FakeSerialLibrary serial;
+    ScriptedPrompter prompter;
+    FakeClock clock;
+    TForm1 form(state, serial, prompter, clock);
+    form.show();
+    settle();
+    const QString prefix = QString::fromLatin1(language).toLower() + QLatin1Char('-');
+
+    bool ok = true;
+    for (const Shot& shot : kPages) {
+        form.form().setChecked(shot.smsModem ? QStringLiteral("RadioButtonSmsModem")
+                                             : QStringLiteral("RadioButtonDtu"),
+                               true);
+        form.setCurrentPage(QLatin1String(shot.page));
+        ok = save(form, out, prefix + QLatin1String(shot.file)) && ok;
+    }
+    // The APN page with the device-name panel and the multi-server fields in use.
+    form.form().setChecked(QStringLiteral("RadioButtonDtu"), true);
+    form.setCurrentPage(QStringLiteral("TabSheetApn"));
+    form.form().setItemIndex(QStringLiteral("ComboBox7"), 3);
+    form.form().setVisible(QStringLiteral("PanelDeviceName"), true);
+    form.form().setChecked(QStringLiteral("CheckBox4"), true);
+    ok = save(form, out, prefix + QStringLiteral("apn-zjdl")) && ok;
+
+    form.portDialog().setDeviceLookup(
+        [](int port) { return port == 1 ? QStringLiteral("/dev/ttyUSB0") : QString(); });
+    form.portDialog().show();
+    ok = save(form.portDialog(), out, prefix + QStringLiteral("port-dialog")) && ok;
+    form.portDialog().hide();
+    form.aboutBox().show();
+    ok = save(form.aboutBox(), out, prefix + QStringLiteral("about")) && ok;
+    form.aboutBox().hide();
+    form.close();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output directory>\n", argv[0]);
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+    const bool ok = shootLanguage(out, "CN") & shootLanguage(out, "EN");
+    return ok ? 0 : 1;
+}
