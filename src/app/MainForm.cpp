@@ -6,6 +6,7 @@
 #include "app/FormBuilder.h"
 #include "app/GlobleVar.h"
 #include "app/Guarded.h"
+#include "app/MainController.h"
 #include "app/ParameterFields.h"
 #include "app/Unit3.h"
 #include "app/WidgetForm.h"
@@ -104,6 +105,7 @@ TForm1::TForm1(ProgramState& state, ISerialLibrary& serial, IPrompter& prompter,
     m_portDialog = new TfrmPortSet(
         m_state, m_serial, m_prompter, *this, *m_form, [this] { m_timers[1]->stop(); }, this);
     m_aboutBox = new TForm3(m_state, this);
+    m_controller = new MainController(m_state, *this, m_clock);
 }
 
 TForm1::~TForm1() = default;
@@ -364,12 +366,18 @@ bool TForm1::aboutEntryVisible() const
 
 void TForm1::setStatus(StatusPanel panel, const QString& text)
 {
-    m_panels[int(panel)]->setText(text);
+    m_statusTexts[int(panel)] = text;
+    // A status bar panel has one line: the line breaks of a text ("...!\r\nHardware:") show as
+    // blanks there.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_panels[int(panel)]->setText(shown);
 }
 
 QString TForm1::status(StatusPanel panel) const
 {
-    return m_panels[int(panel)]->text();
+    return m_statusTexts[int(panel)];
 }
 
 void TForm1::appendLog(const QString& line)

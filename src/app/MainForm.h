@@ -10,6 +10,7 @@
 #include <memory>
 
 class IClock;
+class MainController;
 class IFormView;
 class IPrompter;
 class ISerialLibrary;
@@ -41,6 +42,9 @@ public:
 
     // The controls by designer name, for the logic.
     [[nodiscard]] IFormView& form();
+    [[nodiscard]] WidgetForm& widgetForm() { return *m_form; }
+    // The device logic behind the buttons, menu entries and timers.
+    [[nodiscard]] MainController& controller() { return *m_controller; }
     [[nodiscard]] TfrmPortSet& portDialog() { return *m_portDialog; }
     [[nodiscard]] TForm3& aboutBox() { return *m_aboutBox; }
 
@@ -97,4 +101,6 @@ private:
     QPlainTextEdit* m_log = nullptr;
     TfrmPortSet* m_portDialog = nullptr;
     TForm3* m_aboutBox = nullptr;
+    MainController* m_controller = nullptr;
+    QString m_statusTexts[3]; // as written; the panels show them on one line
 };

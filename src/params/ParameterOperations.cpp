@@ -143,7 +143,7 @@ void ParameterOperations::read(quint8 command, int group, const QString& serialS
 void ParameterOperations::ReadAll()
 {
     m_state.CurrentOperation = QStringLiteral("Read");
-    ClearAllParameterFields(m_form);
+    ParameterFields::ClearAllParameterFields(m_form);
     read(Command::ReadAll, 1,
          m_state.pickCn(QStringLiteral("正在读取所有参数......"),
                         QStringLiteral("Reading parameters......")),
@@ -154,7 +154,7 @@ void ParameterOperations::ReadAll()
 void ParameterOperations::ReadBackupNumbers()
 {
     m_state.CurrentOperation = QStringLiteral("Read");
-    ClearBackupNumberFields(m_form);
+    ParameterFields::ClearBackupNumberFields(m_form);
     const QString cn = QStringLiteral("正在读取短信控制号码等参数......");
     read(Command::ReadBackupNumbers, 5,
          m_state.pickCn(cn, QStringLiteral("Reading SMS backup control number parameters......")),
@@ -164,7 +164,7 @@ void ParameterOperations::ReadBackupNumbers()
 void ParameterOperations::ReadIoAlarm()
 {
     m_state.CurrentOperation = QStringLiteral("Read");
-    ClearIoAlarmMessageFields(m_form);
+    ParameterFields::ClearIoAlarmMessageFields(m_form);
     const QString cn = QStringLiteral("正在读取IO报警数据类型等参数......");
     read(Command::ReadIoAlarm, 6,
          m_state.pickCn(cn, QStringLiteral("Reading IO alarm data type parameters......")),

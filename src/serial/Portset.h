@@ -3,6 +3,8 @@
 // settings and is the only place where the port is opened, configured and closed; start-up, the
 // search and the SMS modem's serial change run its Open and Close without showing it.
 
+#include "serial/PortControl.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -17,7 +19,7 @@ class QLabel;
 class QPushButton;
 struct ProgramState;
 
-class TfrmPortSet : public QDialog
+class TfrmPortSet : public QDialog, public IPortControl
 {
     Q_OBJECT
 public:
@@ -30,8 +32,13 @@ public:
                 IFeedback& feedback, IFormView& mainForm, std::function<void()> stopSearchLoop,
                 QWidget* parent = nullptr);
 
-    void Open();
-    void Close();
+    void Open() override;
+    void Close() override;
+    void selectLineSettings(int baudPosition, int dataBitsPosition, int stopBitsPosition,
+                            int parityPosition) override
+    {
+        selectLine(baudPosition, dataBitsPosition, stopBitsPosition, parityPosition);
+    }
 
     // Selections by list position, as the search start and the SMS modem's serial change make
     // them. A position outside its list selects nothing.
