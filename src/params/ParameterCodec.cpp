@@ -12,6 +12,8 @@
 #include "store/CodePage.h"
 
 #include <QLatin1Char>
+#include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -48,8 +50,15 @@ QByteArray toAnsi(const QString& text)
 
 QString fromAnsi(QByteArrayView bytes)
 {
-    // ASCII is the same in GBK; only other bytes need the converter.
-    return isAscii(bytes) ? QString::fromLatin1(bytes) : CodePage::fromAnsi(bytes.toByteArray());
+    // ASCII is the same in GBK; only other bytes need the converter. Opening a converter costs
+    // more than decoding a whole reply, so the decoder keeps one (stateless: every call stands
+    // alone).
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    thread_local QStringDecoder gbk("GBK", QStringConverter::Flag::Stateless);
+    if (!gbk.isValid())
+        return CodePage::fromAnsi(bytes.toByteArray());
+    return gbk.decode(bytes);
 }
 
 // Whether GBK holds every character of the text (the device gets '?' for the others).
@@ -370,20 +379,44 @@ int indexOf(QStringView digits, int minus)
     return int(*n) - minus;
 }
 
-// The whole bytes of the value: a last lone digit is no byte of these fixed layouts.
-QByteArray wholeBytes(QStringView digits)
+// The value bytes of one record (at most 255, so they stay on the stack), converted like
+// TCommFun::HexToBytes: a last lone digit is a byte of its own, an invalid digit reads as 0.
+using ValueBytes = QVarLengthArray<char, 256>;
+
+ValueBytes bytesOf(QStringView digits)
 {
-    return TCommFun::HexToBytes(digits.left(digits.size() & ~qsizetype(1)));
+    const auto digit = [](QChar c) {
+        return std::max(hexNibble(c), 0);
+    };
+    ValueBytes bytes;
+    const qsizetype pairs = digits.size() / 2;
+    bytes.reserve(pairs + 1);
+    for (qsizetype i = 0; i < pairs; ++i)
+        bytes.append(char(digit(digits[2 * i]) << 4 | digit(digits[2 * i + 1])));
+    if (digits.size() % 2)
+        bytes.append(char(digit(digits.back())));
+    return bytes;
+}
+
+// The whole bytes only: a last lone digit is no byte of the fixed layouts.
+ValueBytes wholeBytesOf(QStringView digits)
+{
+    return bytesOf(digits.left(digits.size() & ~qsizetype(1)));
+}
+
+QByteArrayView view(const ValueBytes& bytes)
+{
+    return QByteArrayView(bytes.constData(), bytes.size());
 }
 
 QString textOf(QStringView digits)
 {
-    return fromAnsi(TCommFun::HexToBytes(digits));
+    return fromAnsi(view(bytesOf(digits)));
 }
 
 QString ucs2Of(QStringView digits)
 {
-    return Ucs2HexToText(QString::fromLatin1(TCommFun::HexToBytes(digits)));
+    return Ucs2HexToText(QString::fromLatin1(view(bytesOf(digits))));
 }
 
 void showWithLabel(IFormView& form, const QString& field, bool shown)
@@ -403,7 +436,10 @@ void applyRow(IFormView& form, const DecodeRow& row, QStringView value)
         form.setText(row.fields[0], textOf(value));
         break;
     case Conversion::Number:
-        form.setText(row.fields[0], RecordFormats::UnsignedDecimal(value));
+        // A record of length 0 is how an empty number travels (the backup server ports): it
+        // reads back empty, not as 0, so that setting it again sends length 0 again.
+        form.setText(row.fields[0],
+                     value.isEmpty() ? QString() : RecordFormats::UnsignedDecimal(value));
         break;
     case Conversion::Index:
         for (const QString& field : row.fields)
@@ -437,13 +473,13 @@ void applyRow(IFormView& form, const DecodeRow& row, QStringView value)
                      messageIsUcs2(form, row.fields[1]) ? ucs2Of(value) : textOf(value));
         break;
     case Conversion::Position:
-        form.setText(row.fields[0], RecordFormats::Position(wholeBytes(value)));
+        form.setText(row.fields[0], RecordFormats::Position(view(wholeBytesOf(value))));
         break;
     case Conversion::Time:
-        form.setText(row.fields[0], RecordFormats::DeviceTime(wholeBytes(value)));
+        form.setText(row.fields[0], RecordFormats::DeviceTime(view(wholeBytesOf(value))));
         break;
     case Conversion::TimedSwitch:
-        TimedSwitchRecord::Apply(form, wholeBytes(value));
+        TimedSwitchRecord::Apply(form, view(wholeBytesOf(value)));
         break;
     case Conversion::DeviceType: {
         const int type = indexOf(value, 0);

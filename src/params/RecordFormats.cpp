@@ -36,19 +36,20 @@ quint64 toUInt64(QStringView digits) // at most 16 digits
     return value;
 }
 
-// Wider than 64 bits: base 10^9 limbs, fed seven hex digits at a time so that every step stays
-// within 64 bits. A record holds at most 255 bytes, so this stays small.
+// Wider than 64 bits: base 10^9 limbs, fed eight hex digits at a time (10^9 x 2^32 stays within
+// 64 bits). A record holds at most 255 bytes, so this stays small.
 QString wideDecimal(QStringView digits)
 {
     constexpr quint64 kLimb = 1000000000ull;
+    constexpr int kLimbDigits = 9;
     std::vector<quint32> limbs{0}; // least significant first
-    qsizetype i = 0;
-    while (i < digits.size()) {
-        const qsizetype take = qMin<qsizetype>(7, digits.size() - i);
-        const quint64 factor = quint64(1) << (4 * take);
+    limbs.reserve(size_t(digits.size()) / 7 + 2);
+    for (qsizetype i = 0; i < digits.size();) {
+        const qsizetype take = qMin<qsizetype>(8, digits.size() - i);
+        const int shift = int(4 * take);
         quint64 carry = toUInt64(digits.mid(i, take));
         for (quint32& limb : limbs) {
-            const quint64 v = quint64(limb) * factor + carry;
+            const quint64 v = (quint64(limb) << shift) + carry;
             limb = quint32(v % kLimb);
             carry = v / kLimb;
         }
@@ -59,8 +60,14 @@ QString wideDecimal(QStringView digits)
         i += take;
     }
     QString text = QString::number(limbs.back());
-    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it)
-        text += QStringLiteral("%1").arg(*it, 9, 10, QLatin1Char('0'));
+    text.reserve(text.size() + qsizetype(limbs.size() - 1) * kLimbDigits);
+    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) {
+        char16_t group[kLimbDigits];
+        quint32 v = *it;
+        for (int d = kLimbDigits - 1; d >= 0; --d, v /= 10)
+            group[d] = char16_t(u'0' + v % 10);
+        text.append(reinterpret_cast<const QChar*>(group), kLimbDigits);
+    }
     return text;
 }
 

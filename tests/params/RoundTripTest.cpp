@@ -36,7 +36,12 @@ TEST_P(RoundTrip, ReadingBackTheSetRestoresEveryField)
                                     : ParameterCodec::EncodeParameterGroup(sent, c.group);
     ASSERT_TRUE(splitRecords(encoded.payload));
 
+    // A read leaves the window's check boxes as they are.
     MemoryForm read;
+    for (const auto& row : rows) {
+        if (!row.box.isEmpty())
+            read.setChecked(row.box, sent.checked(row.box));
+    }
     RecordingFeedback feedback;
     const QString hex = TCommFun::BytesToHex(encoded.payload);
     if (c.smsModem)
@@ -44,6 +49,9 @@ TEST_P(RoundTrip, ReadingBackTheSetRestoresEveryField)
     else
         ParameterCodec::DecodeParameterRecords(read, feedback, hex);
     EXPECT_TRUE(feedback.log.isEmpty());
+    const auto again = c.smsModem ? ParameterCodec::EncodeSmsModemGroup(read, c.group)
+                                  : ParameterCodec::EncodeParameterGroup(read, c.group);
+    EXPECT_EQ(spacedHex(again.payload), spacedHex(encoded.payload)) << "set again after the read";
 
     for (const auto& row : rows) {
         const QString tag = QString::number(row.tag, 16);
