@@ -5,7 +5,6 @@
 #include "params/ParameterCodec.h"
 #include "store/CodePage.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -156,11 +155,4 @@ BENCHMARK(BM_WideNumberRecords)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv); // the GBK converter needs no more than QtCore
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -436,8 +436,11 @@ void applyRow(IFormView& form, const DecodeRow& row, QStringView value)
         form.setText(row.fields[0], textOf(value));
         break;
     case Conversion::Number:
-        // A record of length 0 is how an empty number travels (the backup server ports): it
-        // reads back empty, not as 0, so that setting it again sends length 0 again.
+        form.setText(row.fields[0], RecordFormats::UnsignedDecimal(value));
+        break;
+    case Conversion::OptionalNumber:
+        // An empty backup server port is sent as a record of length 0: it reads back empty, not
+        // as 0, so that setting it again sends length 0 again.
         form.setText(row.fields[0],
                      value.isEmpty() ? QString() : RecordFormats::UnsignedDecimal(value));
         break;

@@ -52,6 +52,7 @@ enum class Conversion
 {
     Text,           // value bytes as GBK text
     Number,         // value digits as one unsigned big-endian number, in decimal
+    OptionalNumber, // Number, but no value bytes give an empty field (how an empty one travels)
     Index,          // the number selects that position in every field of the row
     IndexMinus1,    // the number minus one selects that position
     Match,          // selects the entry whose text is the number; otherwise nothing changes
