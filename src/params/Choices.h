@@ -29,19 +29,22 @@ inline const Choice IoAlarmType{{"GPRS", "SMS"}, {}};
 
 // APN Server Parameters page
 inline const Choice NetworkProtocol{{"UDP", "TCP"}, {}};
-inline const Choice UserProtocol{{"兼容(Normal)", "透明(Transparent)", "常规(Single)", "浙江电力(ZJDL)"},
-                                 {"Normal", "Transparent", "Single", "ZJDL"}};
+inline const Choice UserProtocol{
+    {"兼容(Normal)", "透明(Transparent)", "常规(Single)", "浙江电力(ZJDL)"},
+    {"Normal", "Transparent", "Single", "ZJDL"}};
 inline constexpr int kUserProtocolZjdl = 3;
 inline const Choice MultiServer{{"关闭", "启用"}, {"Disable", "Enable"}};
 
 // COM Parameters page: the DTU's own serial port (eleven speeds, with 14400)
 inline const Choice DtuBaudRate{
-    {"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"}, {}};
+    {"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"},
+    {}};
 inline const Choice DataBits{{"5", "6", "7", "8", "9"}, {}};
 inline const Choice DtuStopBits{{"1", "2", "1.5"}, {}};
 inline const Choice DtuVerify{{"无校验", "奇校验", "偶校验", "Mark校验", "Space校验"},
                               {"None", "ODD", "EVEN", "Mark", "Space"}};
-inline const Choice FlowControl{{"无流控", "硬件流控", "软件流控"}, {"None", "Hardware", "Software"}};
+inline const Choice FlowControl{{"无流控", "硬件流控", "软件流控"},
+                                {"None", "Hardware", "Software"}};
 inline const Choice DataMode{{"小数据模式", "大数据模式"}, {"Little", "Large"}};
 
 // DTU's SMS Parameters page and the SMS extend Parameters page
@@ -64,7 +67,8 @@ inline const Choice PortBaudRate{
     {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}, {}};
 inline const Choice PortStopBits{{"1", "1.5", "2"}, {}};
 inline const Choice PortParity{{"NONE", "ODD", "EVEN", "Mark", "Space"}, {}};
-inline const Choice SmsFlowControl{{"无流控", "硬件流控", "软件流控"}, {"None", "Hardware", "Software"}};
+inline const Choice SmsFlowControl{{"无流控", "硬件流控", "软件流控"},
+                                   {"None", "Hardware", "Software"}};
 
 // SMS Message Sending page
 inline const Choice SendDataType{{"HEX", "ASCII", "UCS2"}, {}};

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-
 #include <optional>
 
 class IFeedback;
@@ -29,9 +28,13 @@ struct Encoded
 // length text.
 [[nodiscard]] Encoded EncodeSmsModemGroup(const IFormView& form, int group);
 
-// A value of the group that cannot travel as a well-formed record: text over 255 bytes, a number
-// that does not fit its 1, 2 or 4 bytes or is negative, a choice with no selection that the checks
-// before it do not cover.
+// A value of the group that cannot travel as a well-formed record: text over 255 bytes (a UCS-2
+// text over 63 characters), characters GBK cannot hold, a fixed-length text of another length, a
+// number that is no decimal integer, is negative or does not fit its 1, 2 or 4 bytes, a choice
+// with no selection that the checks before it do not cover. Only the records the set would send
+// count (a box left clear, an empty optional field). smsModemEncoder: the set takes the SMS
+// modem's records (SetUsesSmsModemEncoder of CommandBuilder); group 7 is the DTU's timed-switch
+// record either way.
 struct Unfit
 {
     QString field; // designer name of the control
@@ -47,7 +50,8 @@ struct Unfit
                                    int group, bool smsModemEncoder);
 
 // Reply payloads as hex text, two digits per byte. Never read outside the text, never loop
-// forever, whatever the bytes.
+// forever, whatever the bytes; linear in the text. A record whose header (tag and length) is cut
+// off applies nothing; an empty backup server port (length 0) reads back empty.
 void DecodeParameterRecords(IFormView& form, IFeedback& feedback, QStringView hexText);
 void DecodeSmsModemRecords(IFormView& form, QStringView hexText);
 

@@ -1,0 +1,31 @@
+#pragma once
+// TimedSwitchRecord: the timed power-on/off record of the customer variant (tag 0xC0, eight value
+// bytes): switch byte, power-on h m s, power-off h m s, address of the controlled module.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+class IFormView;
+
+namespace TimedSwitchRecord {
+
+inline constexpr quint8 kTag = 0xC0;
+inline constexpr int kValueLength = 8;
+
+// Bit 0: power-off "禁用"; bit 1: power-on "禁用". 0x00 when either choice has no selection.
+[[nodiscard]] quint8 SwitchByte(int powerOnIndex, int powerOffIndex);
+
+// The whole record: C0 08 and the eight value bytes, from the timed-switch page.
+[[nodiscard]] QByteArray Encode(const IFormView& form);
+
+// The first of the page's choices that has no selection, in page order.
+[[nodiscard]] std::optional<QString> UnchosenField(const IFormView& form);
+
+// Puts the value bytes into the page. Only the bytes present are applied (a reply cut short
+// leaves the rest of the page as it is); a switch byte above 3 leaves both switches, a time that
+// is no time of day (hour above 23, minute or second above 59) leaves its picker unchanged.
+void Apply(IFormView& form, QByteArrayView value);
+
+} // namespace TimedSwitchRecord

@@ -1,0 +1,170 @@
+// A set whose values cannot travel as well-formed records is refused before anything is built.
+#include "CaseName.h"
+#include "CodecTestSupport.h"
+#include "ScriptedPrompter.h"
+#include "app/GlobleVar.h"
+#include "params/ParameterCodec.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CodecTest;
+
+struct FitCase
+{
+    const char* what;
+    int group;
+    bool smsModemEncoder;
+    std::function<void(MemoryForm&)> change;
+    const char* field;   // nullptr: the set fits
+    const char* warning; // English warning
+};
+
+class Fit : public ::testing::TestWithParam<FitCase>
+{
+protected:
+    Fit() { fillEveryGroup(form); }
+    MemoryForm form;
+};
+
+TEST_P(Fit, RefusesExactlyWhatNoRecordCanCarry)
+{
+    const FitCase& c = GetParam();
+    c.change(form);
+    const auto found = ParameterCodec::FindUnfitValue(form, c.group, c.smsModemEncoder);
+    if (!c.field) {
+        EXPECT_FALSE(found.has_value()) << (found ? found->en.toStdString() : "");
+        return;
+    }
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->field, c.field);
+    EXPECT_EQ(found->en, QString::fromUtf8(c.warning));
+}
+
+const auto text = [](const char* name, QString value) {
+    return [=](MemoryForm& f) {
+        f.setText(name, value);
+    };
+};
+const auto none = [](const char* name) {
+    return [=](MemoryForm& f) {
+        f.setItemIndex(name, -1);
+    };
+};
+const auto message = [](const char* type, const char* edit, int typeIndex, QString value) {
+    return [=](MemoryForm& f) {
+        f.setItemIndex(type, typeIndex);
+        f.setText(edit, value);
+    };
+};
+const QString k255(255, 'a');
+const QString k256(256, 'a');
+const QString kHan128(128, QChar(0x4E2D)); // 128 characters, 256 GBK bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, Fit,
+    ::testing::Values(
+        FitCase{"every group filled fits", 1, false, [](MemoryForm&) {}, nullptr, nullptr},
+        FitCase{"APN of 255 bytes fits", 2, false, text("Edit16", k255), nullptr, nullptr},
+        FitCase{"APN of 256 bytes", 2, false, text("Edit16", k256), "Edit16",
+                "APN is too long: at most 255 bytes!"},
+        FitCase{"128 Chinese characters are 256 bytes", 2, false, text("Edit17", kHan128), "Edit17",
+                "User Name is too long: at most 255 bytes!"},
+        FitCase{"USC2 message of 63 characters fits", 6, false,
+                message("ComboBox17", "Edit70", 2, QString(63, 'x')), nullptr, nullptr},
+        FitCase{"USC2 message of 64 characters", 6, false,
+                message("ComboBox17", "Edit70", 2, QString(64, 'x')), "Edit70",
+                "I1 Low Message is too long: at most 63 characters as USC2!"},
+        FitCase{"the same 64 characters as ASCII fit", 6, false,
+                message("ComboBox17", "Edit70", 1, QString(64, 'x')), nullptr, nullptr},
+        FitCase{"SMS modem USC2 message of 64 characters", 3, true,
+                message("ComboBox_22", "Edit47", 2, QString(64, 'x')), "Edit47",
+                "O2 High Message is too long: at most 63 characters as USC2!"},
+        FitCase{"port 65535 fits", 2, false, text("Edit20", "65535"), nullptr, nullptr},
+        FitCase{"port 65536", 2, false, text("Edit20", "65536"), "Edit20",
+                "Main Server Port out of scope(0-65535)!"},
+        FitCase{"negative port", 2, false, text("Edit22", "-1"), "Edit22",
+                "Backup Server1 Port out of scope(0-65535)!"},
+        FitCase{"empty backup port outside the box", 2, false, text("Edit22", ""), "Edit22",
+                "Backup Server1 Port: '' is not a valid integer value!"},
+        FitCase{"port that is no number", 2, false, text("Edit20", "80a"), "Edit20",
+                "Main Server Port: '80a' is not a valid integer value!"},
+        FitCase{"port with twenty digits", 2, false, text("Edit20", "99999999999999999999"),
+                "Edit20", "Main Server Port out of scope(0-65535)!"},
+        FitCase{"box ticked, backup port 70000", 2, false, text("Edit79", "70000"), "Edit79",
+                "Backup Server2 Port out of scope(0-65535)!"},
+        FitCase{"box cleared, backup port 70000 is not sent", 2, false,
+                [](MemoryForm& f) {
+                    f.setText("Edit79", "70000");
+                    f.setChecked("CheckBox4", false);
+                },
+                nullptr, nullptr},
+        FitCase{"COM delay 255 fits", 1, false, text("Edit86", "255"), nullptr, nullptr},
+        FitCase{"COM delay 256", 1, false, text("Edit86", "256"), "Edit86",
+                "串口启用延时(秒) out of scope(0-255)!"},
+        FitCase{"empty COM delay is not sent", 1, false, text("Edit86", ""), nullptr, nullptr},
+        FitCase{"reboot interval 4294967296", 1, false, text("Edit85", "4294967296"), "Edit85",
+                "Reboot Interval(S) out of scope(0-4294967295)!"},
+        FitCase{"GPRS ID of Chinese digits", 1, false, text("Edit1", QString(11, QChar(0x4E00))),
+                "Edit1", "GPRS ID must be 11 bytes!"},
+        FitCase{"text the code page cannot hold", 1, false,
+                text("Edit82", QStringLiteral("wake \U0001F600")), "Edit82",
+                "SMS Wake content holds characters that can not be sent!"},
+        FitCase{"device name of 64 characters", 2, false, text("Edit9", QString(64, '1')), "Edit9",
+                "设备名称 is too long: at most 63 characters as USC2!"},
+        FitCase{"login password of 4 digits", 2, false, text("Edit23", "1234"), "Edit23",
+                "登录密码 must be 6 hex digits!"},
+        FitCase{"save-position choice left empty by a read", 4, false, none("ComboBox14"),
+                "ComboBox14", "Save Value is not chosen!"},
+        FitCase{"SMS modem protocol without a choice", 1, true, none("ComboBox_3"), "ComboBox_3",
+                "User Protocol is not chosen!"},
+        FitCase{"SMS modem baud rate without a choice", 1, true, none("ComboBox_8"), "ComboBox_8",
+                "Baud Rate is not chosen!"},
+        FitCase{"module address without a choice", 7, false, none("ComboBox29"), "ComboBox29",
+                "控制模块地址 is not chosen!"},
+        FitCase{"timed switch in the SMS modem mode is the DTU record", 7, true, none("ComboBox27"),
+                "ComboBox27", "开启开关 is not chosen!"},
+        FitCase{"unsent DTU fields do not stop an SMS modem set", 1, true, none("ComboBox13"),
+                nullptr, nullptr}),
+    CaseName());
+
+TEST(CheckRecordsFit, WarnsInTheLanguageAndFocusesTheField)
+{
+    MemoryForm form;
+    fillEveryGroup(form);
+    ScriptedPrompter prompter;
+    ProgramState state;
+
+    state.Language = "CN";
+    form.setText("Edit20", "65536");
+    EXPECT_FALSE(ParameterCodec::CheckRecordsFit(form, prompter, state, 2, false));
+    EXPECT_EQ(form.focused, "Edit20");
+    EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Warning),
+              QStringList{"主服务器端口超出范围（0-65535）！"});
+
+    prompter.clear();
+    state.Language = "EN";
+    EXPECT_FALSE(ParameterCodec::CheckRecordsFit(form, prompter, state, 2, false));
+    EXPECT_EQ(prompter.texts(), QStringList{"Main Server Port out of scope(0-65535)!"});
+
+    prompter.clear();
+    form.focused.clear();
+    form.setText("Edit20", "8080");
+    EXPECT_TRUE(ParameterCodec::CheckRecordsFit(form, prompter, state, 2, false));
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_TRUE(form.focused.isEmpty());
+}
+
+TEST(CheckRecordsFit, EveryFilledGroupFitsBothEncoders)
+{
+    MemoryForm form;
+    fillEveryGroup(form);
+    for (int g = 0; g <= 8; ++g) {
+        EXPECT_FALSE(ParameterCodec::FindUnfitValue(form, g, false)) << "DTU group " << g;
+        EXPECT_FALSE(ParameterCodec::FindUnfitValue(form, g, true)) << "SMS modem group " << g;
+    }
+}
+
+} // namespace
