@@ -18,7 +18,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QTimer>
-
 #include <functional>
 
 namespace {
@@ -40,8 +39,8 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
 {
     IFormView& form = window.form();
     m_operations = std::make_unique<ParameterOperations>(state, form, window, *m_network);
-    m_search = new DeviceSearch(state, form, window, timer(window, "Timer2"), window.portDialog(),
-                                this);
+    m_search =
+        new DeviceSearch(state, form, window, timer(window, "Timer2"), window.portDialog(), this);
     m_search->setPictureHandler([&window](bool stop) {
         window.setSearchPicture(stop ? ToolbarIcon::Stop : ToolbarIcon::Search);
     });
@@ -51,13 +50,14 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
         window.setSearchPicture(ToolbarIcon::Search);
     });
     m_sms = std::make_unique<SmsTextLogger>(state, window);
-    m_dispatcher = std::make_unique<ReplyDispatcher>(ReplyDispatcher::Context{
-        state, form, window, timer(window, "Timer1"), *m_search, *m_operations,
-        window.portDialog(), *m_network, *m_sms});
+    m_dispatcher = std::make_unique<ReplyDispatcher>(
+        ReplyDispatcher::Context{state, form, window, timer(window, "Timer1"), *m_search,
+                                 *m_operations, window.portDialog(), *m_network, *m_sms});
     m_assembler = std::make_unique<ReceiveAssembler>(
         state, clock, [this](const QByteArray& block) { m_dispatcher->DispatchReply(block); });
     m_changeMode = new TForm_ChangeMode(
-        state, window, [this](int mode) { SwitchMode(m_state, m_window, mode); }, &window);
+        state, window.prompter(), [this](int mode) { SwitchMode(m_state, m_window, mode); },
+        &window);
     connectControls();
 }
 
@@ -69,33 +69,104 @@ void MainController::connectControls()
     ParameterOperations& ops = *m_operations;
     // Each control's action, by designer name.
     const std::pair<const char*, Handler> actions[] = {
-        {"SpeedButtonSearch", [this] { m_search->ToggleSearch(); }},
-        {"MenuSearch", [this] { m_search->ToggleSearch(); }},
-        {"SpeedButton4", [&ops] { ops.SetGroup(1); }},
-        {"SpeedButton6", [&ops] { ops.SetGroup(2); }},
-        {"SpeedButton7", [&ops] { ops.SetGroup(3); }},
-        {"SpeedButton16", [&ops] { ops.SetGroup(4); }},
-        {"SpeedButton18", [&ops] { ops.SetGroup(5); }},
-        {"SpeedButton19", [&ops] { ops.SetGroup(6); }},
-        {"SpeedButton22", [&ops] { ops.SetGroup(7); }},
-        {"SpeedButton9", [&ops] { ops.ReadAll(); }},
-        {"N12", [&ops] { ops.ReadAll(); }},
-        {"SpeedButton20", [&ops] { ops.ReadBackupNumbers(); }},
-        {"SpeedButton21", [&ops] { ops.ReadIoAlarm(); }},
-        {"N11", [&ops] { ops.Restore(); }},
-        {"SpeedButton3", [&ops] { ops.Restart(); }},
-        {"SpeedButton8", [&ops] { ops.Restart(); }},
-        {"SpeedButton10", [&ops] { ops.Restart(); }},
-        {"SpeedButton23", [&ops] { ops.Restart(); }},
-        {"SpeedButton11", [&ops] { ops.SetSmsModemGroup(1); }},
-        {"SpeedButton14", [&ops] { ops.SetSmsModemGroup(2); }},
-        {"SpeedButton15", [&ops] { ops.SetSmsModemGroup(3); }},
-        {"SpeedButton12", [&ops] { ops.RestartSmsModem(); }},
-        {"MenuChangeMode", [this] { m_changeMode->exec(); }},
+        {"SpeedButtonSearch",
+         [this] {
+             m_search->ToggleSearch();
+         }},
+        {"MenuSearch",
+         [this] {
+             m_search->ToggleSearch();
+         }},
+        {"SpeedButton4",
+         [&ops] {
+             ops.SetGroup(1);
+         }},
+        {"SpeedButton6",
+         [&ops] {
+             ops.SetGroup(2);
+         }},
+        {"SpeedButton7",
+         [&ops] {
+             ops.SetGroup(3);
+         }},
+        {"SpeedButton16",
+         [&ops] {
+             ops.SetGroup(4);
+         }},
+        {"SpeedButton18",
+         [&ops] {
+             ops.SetGroup(5);
+         }},
+        {"SpeedButton19",
+         [&ops] {
+             ops.SetGroup(6);
+         }},
+        {"SpeedButton22",
+         [&ops] {
+             ops.SetGroup(7);
+         }},
+        {"SpeedButton9",
+         [&ops] {
+             ops.ReadAll();
+         }},
+        {"N12",
+         [&ops] {
+             ops.ReadAll();
+         }},
+        {"SpeedButton20",
+         [&ops] {
+             ops.ReadBackupNumbers();
+         }},
+        {"SpeedButton21",
+         [&ops] {
+             ops.ReadIoAlarm();
+         }},
+        {"N11",
+         [&ops] {
+             ops.Restore();
+         }},
+        {"SpeedButton3",
+         [&ops] {
+             ops.Restart();
+         }},
+        {"SpeedButton8",
+         [&ops] {
+             ops.Restart();
+         }},
+        {"SpeedButton10",
+         [&ops] {
+             ops.Restart();
+         }},
+        {"SpeedButton23",
+         [&ops] {
+             ops.Restart();
+         }},
+        {"SpeedButton11",
+         [&ops] {
+             ops.SetSmsModemGroup(1);
+         }},
+        {"SpeedButton14",
+         [&ops] {
+             ops.SetSmsModemGroup(2);
+         }},
+        {"SpeedButton15",
+         [&ops] {
+             ops.SetSmsModemGroup(3);
+         }},
+        {"SpeedButton12",
+         [&ops] {
+             ops.RestartSmsModem();
+         }},
+        {"MenuChangeMode",
+         [this] {
+             m_changeMode->exec();
+         }},
     };
     for (const auto& [name, handler] : actions) {
         QObject* control = m_window.widgetForm().object(QLatin1String(name));
-        const auto guarded = [this, handler] { runGuarded(m_window.prompter(), handler); };
+        const auto guarded = [this, handler] {
+            runGuarded(m_window.prompter(), handler);
+        };
         if (auto* button = qobject_cast<QAbstractButton*>(control))
             connect(button, &QAbstractButton::clicked, this, guarded);
         else if (auto* action = qobject_cast<QAction*>(control))

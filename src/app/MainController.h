@@ -4,7 +4,6 @@
 // operations and the mode switch.
 
 #include <QObject>
-
 #include <memory>
 
 class DeviceSearch;

@@ -122,7 +122,8 @@ void ParameterOperations::SetGroup(int group)
     m_state.CurrentOperation = QStringLiteral("Set");
     if (row.check && !row.check(m_form, m_feedback.prompter(), m_state))
         return;
-    if (!ParameterCodec::CheckRecordsFit(m_form, m_feedback.prompter(), m_state, group, false))
+    if (!ParameterCodec::CheckRecordsFit(m_form, m_feedback.prompter(), m_state, group,
+                                         SetUsesSmsModemEncoder(m_state, m_state.LinkKind)))
         return;
     const Road r = road();
     if (r == Road::Network &&
@@ -200,7 +201,8 @@ void ParameterOperations::Restart()
 void ParameterOperations::SetSmsModemGroup(int group)
 {
     m_state.CurrentOperation = QStringLiteral("Set");
-    if (!ParameterCodec::CheckRecordsFit(m_form, m_feedback.prompter(), m_state, group, true))
+    if (!ParameterCodec::CheckRecordsFit(m_form, m_feedback.prompter(), m_state, group,
+                                         SetUsesSmsModemEncoder(m_state, QStringLiteral("Com"))))
         return;
     // The modem counts as in configuration status until it confirms set and restart.
     m_state.SmsModemReady = false;

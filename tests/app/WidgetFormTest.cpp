@@ -25,11 +25,13 @@ TEST_F(WidgetFormTest, EveryButtonIsAButtonAndEveryMenuEntryAnAction)
 {
     create();
     for (const ControlDef& def : FormCatalogue::mainWindow()) {
-        if (def.kind == ControlKind::Button)
+        if (def.kind == ControlKind::Button) {
             EXPECT_NE(window->findChild<QAbstractButton*>(def.name), nullptr)
                 << def.name.toStdString();
-        if (def.kind == ControlKind::MenuItem || def.kind == ControlKind::Separator)
+        }
+        if (def.kind == ControlKind::MenuItem || def.kind == ControlKind::Separator) {
             EXPECT_NE(window->findChild<QAction*>(def.name), nullptr) << def.name.toStdString();
+        }
     }
 }
 

@@ -99,12 +99,14 @@ void expectEmptiedExactly(const MemoryForm& form, const QStringList& texts,
                           const QStringList& lists)
 {
     for (const ControlDef& def : FormCatalogue::mainWindow()) {
-        if (def.kind == ControlKind::Edit)
+        if (def.kind == ControlKind::Edit) {
             EXPECT_EQ(form.text(def.name), texts.contains(def.name) ? "" : "x")
                 << def.name.toStdString();
-        if (def.choice)
+        }
+        if (def.choice) {
             EXPECT_EQ(form.itemIndex(def.name), lists.contains(def.name) ? -1 : 0)
                 << def.name.toStdString();
+        }
     }
 }
 

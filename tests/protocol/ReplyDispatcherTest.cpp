@@ -1,19 +1,18 @@
+#include "protocol/ReplyDispatcher.h"
+
 #include "CaseName.h"
 #include "FakeNetwork.h"
 #include "FakePortControl.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
 #include "RecordingFeedback.h"
-
 #include "app/GlobleVar.h"
 #include "params/ParameterOperations.h"
 #include "protocol/DeviceSearch.h"
-#include "protocol/ReplyDispatcher.h"
 #include "serial/commfunction.h"
 #include "sms/SmsReplyHandler.h"
 
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,7 +53,8 @@ struct Dispatch : ::testing::Test
     DeviceSearch search{state, form, feedback, loop, port};
     ParameterOperations operations{state, form, feedback, network};
     SmsTextLogger sms{state, feedback};
-    ReplyDispatcher dispatcher{{state, form, feedback, poll, search, operations, port, networkIo, sms}};
+    ReplyDispatcher dispatcher{
+        {state, form, feedback, poll, search, operations, port, networkIo, sms}};
 };
 
 // Blocks of the DTU branch under the operation "Set": how each is cut and read.
@@ -66,8 +66,7 @@ struct CutCase
 };
 
 struct DtuCuts : Dispatch, ::testing::WithParamInterface<CutCase>
-{
-};
+{};
 
 TEST_P(DtuCuts, FindTheReplyByCharacterPosition)
 {
@@ -88,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"no 7C is not cut", "7B 92", true},
                       CutCase{"7B inside a byte", "07 B9 2C 7C", true},
                       CutCase{"7B without 7C after noise", "00 7B 92 00 00", false},
-                      CutCase{"empty", "", false},
-                      CutCase{"single byte", "7B", false},
+                      CutCase{"empty", "", false}, CutCase{"single byte", "7B", false},
                       CutCase{"network reply cut inside its records",
                               "A8 81 31 33 38 30 30 30 30 30 30 30 30 30 30 30 30 81 00 00 02 7B "
                               "7C 00",
@@ -100,7 +98,9 @@ TEST_F(Dispatch, SetAcceptedAsksAndRestartsOnYesWithThePollPaused)
 {
     state.CurrentOperation = "Set";
     bool pollRanDuringTheBox = true;
-    feedback.boxes.onAsked = [&](const ScriptedPrompter::Asked&) { pollRanDuringTheBox = poll.isActive(); };
+    feedback.boxes.onAsked = [&](const ScriptedPrompter::Asked&) {
+        pollRanDuringTheBox = poll.isActive();
+    };
     feedback.boxes.confirmAnswers = {true};
     run(hex("7B 92 00 00 7C"));
     EXPECT_FALSE(pollRanDuringTheBox);
@@ -139,8 +139,7 @@ struct SearchCase
 };
 
 struct SearchAnswers : Dispatch, ::testing::WithParamInterface<SearchCase>
-{
-};
+{};
 
 TEST_P(SearchAnswers, ShowTheVersionsOfTheBranding)
 {
@@ -155,7 +154,8 @@ TEST_P(SearchAnswers, ShowTheVersionsOfTheBranding)
     run(block);
     EXPECT_FALSE(loop.isActive());
     EXPECT_EQ(panel(), QString::fromLatin1(GetParam().expected));
-    EXPECT_EQ(feedback.boxes.texts(Kind::Information), QStringList{QString::fromLatin1(GetParam().expected)});
+    EXPECT_EQ(feedback.boxes.texts(Kind::Information),
+              QStringList{QString::fromLatin1(GetParam().expected)});
     EXPECT_TRUE(form.enabled("SpeedButton9"));
     EXPECT_TRUE(form.enabled("N12"));
     EXPECT_TRUE(form.enabled("RadioButtonSmsModem"));
@@ -170,9 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "Searched DTU Successfully!\r\nHardware:V1.0,Software:V2.3"},
         SearchCase{"customer branding", "HW(V1.0),SW(V2.3)", 9999,
                    "Searched DTU Successfully!\r\nHardware:HW(V1.0),Software:SW(V2.3)"},
-        SearchCase{"no parentheses", "V1.0,V2.3", 1, "Searched DTU Successfully!\r\nHardware:,Software:"},
+        SearchCase{"no parentheses", "V1.0,V2.3", 1,
+                   "Searched DTU Successfully!\r\nHardware:,Software:"},
         SearchCase{"no comma", "(X)", 1, "Searched DTU Successfully!\r\nHardware:,Software:X"},
-        SearchCase{"reversed parentheses", ")a(,b", 1, "Searched DTU Successfully!\r\nHardware:,Software:"}),
+        SearchCase{"reversed parentheses", ")a(,b", 1,
+                   "Searched DTU Successfully!\r\nHardware:,Software:"}),
     CaseName());
 
 TEST_F(Dispatch, ALengthBeyondTheBlockReadsWhatIsThere)
@@ -216,8 +218,10 @@ TEST_F(Dispatch, IoReportsGoToTheNetworkDialog)
     state.Language = "CN";
     run(hex("A8 81 31 33 38 30 30 30 30 30 30 30 30 30 30 30 30 05 00 01 07"));
     EXPECT_EQ(networkIo.levels[5], 1);
-    EXPECT_EQ(networkIo.log, QStringList{QStringLiteral("DTU:13800000000的IO输入状态(5脚)：高电平")});
-    EXPECT_EQ(panel(), QStringLiteral("DTU:13800000000的IO输入状态(5脚)：高电平")); // pin 8 value 7: no report
+    EXPECT_EQ(networkIo.log,
+              QStringList{QStringLiteral("DTU:13800000000的IO输入状态(5脚)：高电平")});
+    EXPECT_EQ(panel(), QStringLiteral(
+                           "DTU:13800000000的IO输入状态(5脚)：高电平")); // pin 8 value 7: no report
 }
 
 TEST_F(Dispatch, ModeSwitchReplies)
