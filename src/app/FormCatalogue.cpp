@@ -206,7 +206,7 @@ std::vector<ControlDef> build()
         {.name = "Edit53", .parent = "GroupBoxPositionConfig", .caption = {"输出时间间隔", "Output interval"}, .text = "0", .filter = F::Digits},
         {.name = "LabelOutputSeconds", .kind = K::Label, .parent = "GroupBoxPositionConfig", .caption = {"秒", "S"}, .beside = true},
         {.name = "ComboBox14", .kind = K::Combo, .parent = "GroupBoxPositionConfig", .caption = {"保存经纬度", "Save Value"}, .choice = &Choices::FalseTrue},
-        {.name = "SpeedButton16", .kind = K::Button, .parent = position, .caption = {"设置", "Set"}},
+        {.name = "SpeedButton16", .kind = K::Button, .parent = position, .caption = {"设置", "Set"}, .enabled = false},
         {.name = "SpeedButton17", .kind = K::Button, .parent = position, .caption = {"重启生效", "Save && Restar"}},
     });
 
@@ -232,8 +232,8 @@ std::vector<ControlDef> build()
         {.name = "Edit_12", .parent = "GroupBoxSmsControl", .caption = {"短信控制号码1", "SMS Control Number1"}, .maxLength = 20, .filter = F::Phone},
         {.name = "Edit_13", .parent = "GroupBoxSmsControl", .caption = {"短信控制号码2", "SMS Control Number2"}, .maxLength = 20, .filter = F::Phone},
         {.name = "Edit_14", .parent = "GroupBoxSmsControl", .caption = {"短信控制号码3", "SMS Control Number3"}, .maxLength = 20, .filter = F::Phone},
-        {.name = "SpeedButton11", .kind = K::Button, .parent = smsModem, .caption = {"设置", "Set"}},
-        {.name = "SpeedButton12", .kind = K::Button, .parent = smsModem, .caption = {"重启生效", "Restar"}},
+        {.name = "SpeedButton11", .kind = K::Button, .parent = smsModem, .caption = {"设置", "Set"}, .enabled = false},
+        {.name = "SpeedButton12", .kind = K::Button, .parent = smsModem, .caption = {"重启生效", "Restar"}, .enabled = false},
     });
 
     // SMS modem: SMS extend Parameters

@@ -193,6 +193,9 @@ TEST_F(Dialogue, AnSmsModemSetRestartsAtOnceAndReopensThePort)
     searchAndPowerOn(
         QStringLiteral("Searched SMS Modem Successfully!\r\nHardware:V1.0,Software:V2.3"));
     EXPECT_FALSE(state.SmsModemReady);
+    EXPECT_FALSE(window->form().enabled("SpeedButton11")); // a read comes first
+    click("SpeedButton9");
+    ASSERT_TRUE(boxShown("Read parameters Successfully!"));
 
     window->form().setItemIndex("ComboBox_8", 5); // the modem's new speed: 9600
     const QByteArray expected =
