@@ -3,7 +3,7 @@
 // digits); then every group of the filled window must still encode to well-formed records, the
 // set frame must be built exactly when the values fit, and a fitting set read back and sent again
 // must give the same bytes. Any other outcome aborts the run.
-#include "FuzzForm.h"
+#include "MemoryForm.h"
 #include "app/Feedback.h"
 #include "app/GlobleVar.h"
 #include "app/OperationError.h"
@@ -72,7 +72,7 @@ void decode(IFormView& form, IFeedback& feedback, const QString& hex, bool smsMo
         ParameterCodec::DecodeParameterRecords(form, feedback, hex);
 }
 
-void checkGroup(const FuzzForm& form, int group, bool smsModem)
+void checkGroup(const MemoryForm& form, int group, bool smsModem)
 {
     // The timed-switch page travels as the DTU's record in both work modes.
     const bool smsModemRecords = smsModem && group != ParameterTables::kTimedSwitchGroup;
@@ -108,7 +108,7 @@ void checkGroup(const FuzzForm& form, int group, bool smsModem)
 
     // Read back into an untouched window and sent again: the same records.
     // Fields left out of the set because they are empty are empty on the device too.
-    FuzzForm readBack = FuzzForm::fresh();
+    MemoryForm readBack = MemoryForm::fresh();
     const auto rows =
         smsModemRecords ? ParameterTables::smsModemGroup(group) : ParameterTables::dtuGroup(group);
     for (const auto& row : rows) {
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool smsModem = selector & 1;
     const QString hex = (selector & 2) ? QString::fromLatin1(bytes) : TCommFun::BytesToHex(bytes);
 
-    FuzzForm form = FuzzForm::fresh();
+    MemoryForm form = MemoryForm::fresh();
     LogOnlyFeedback feedback;
     decode(form, feedback, hex, smsModem);
 

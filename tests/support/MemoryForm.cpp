@@ -1,6 +1,31 @@
 #include "MemoryForm.h"
 
-#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+MemoryForm::UnknownNameHandler& unknownNameHandler()
+{
+    static MemoryForm::UnknownNameHandler handler = [](const QString& name) {
+        std::fprintf(stderr, "the main window has no control %s\n", qPrintable(name));
+        std::abort();
+    };
+    return handler;
+}
+
+} // namespace
+
+void MemoryForm::setUnknownNameHandler(UnknownNameHandler handler)
+{
+    unknownNameHandler() = std::move(handler);
+}
+
+MemoryForm MemoryForm::fresh()
+{
+    static const MemoryForm prototype;
+    return prototype;
+}
 
 MemoryForm::MemoryForm(bool english)
 {
@@ -37,7 +62,7 @@ MemoryForm::Control& MemoryForm::at(const QString& name)
 {
     auto it = m_controls.find(name);
     if (it == m_controls.end()) {
-        ADD_FAILURE() << "the main window has no control " << name.toStdString();
+        unknownNameHandler()(name);
         static Control scratch;
         scratch = Control{};
         return scratch;

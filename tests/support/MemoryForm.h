@@ -1,11 +1,15 @@
 #pragma once
-// MemoryForm: the main window's controls in memory, seeded from the form catalogue, for tests of
-// the logic without widgets. Asking for a name the window does not have fails the test.
+// MemoryForm: the main window's controls in memory, seeded from the form catalogue, for tests and
+// fuzz targets of the logic without widgets. Asking for a name the window does not have is a
+// fault of the caller: it goes to the unknown-name handler (the tests fail the test; the default
+// aborts the run).
 
 #include "app/FormCatalogue.h"
 #include "app/FormView.h"
 
 #include <QHash>
+
+#include <functional>
 
 class MemoryForm final : public IFormView
 {
@@ -23,6 +27,12 @@ public:
     };
 
     explicit MemoryForm(bool english = false);
+
+    // A copy of the window as the catalogue builds it in Chinese (copying is cheaper than building).
+    [[nodiscard]] static MemoryForm fresh();
+
+    using UnknownNameHandler = std::function<void(const QString& name)>;
+    static void setUnknownNameHandler(UnknownNameHandler handler);
 
     [[nodiscard]] bool has(const QString& name) const override;
     [[nodiscard]] QString text(const QString& name) const override;

@@ -1,4 +1,6 @@
 // Test entry: one QApplication for every test program, always headless.
+#include "MemoryForm.h"
+
 #include <QApplication>
 
 #include <gmock/gmock.h>
@@ -9,5 +11,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
+    MemoryForm::setUnknownNameHandler([](const QString& name) {
+        ADD_FAILURE() << "the main window has no control " << name.toStdString();
+    });
     return RUN_ALL_TESTS();
 }
