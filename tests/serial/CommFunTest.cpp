@@ -1,6 +1,6 @@
+#include "CaseName.h"
 #include "FakeSerialLibrary.h"
 #include "ScriptedPrompter.h"
-
 #include "app/GlobleVar.h"
 #include "serial/commfunction.h"
 
@@ -17,115 +17,91 @@ struct CommFunFixture : ::testing::Test
     TCommFun fun{lib, prompter};
 };
 
+enum class Call
+{
+    Open,
+    Configure,
+    Write,
+    Close
+};
+
+// One library result code of one wrapper: what the wrapper returns and which box it shows.
 struct CodeCase
 {
+    const char* what;
+    Call call;
     int code;
     bool result;
     std::optional<Kind> box;
     QString message;
 };
 
-struct OpenCodes : CommFunFixture, ::testing::WithParamInterface<CodeCase>
-{
-};
+struct LibraryCodes : CommFunFixture, ::testing::WithParamInterface<CodeCase>
+{};
 
-TEST_P(OpenCodes, ReportTheLibraryCode)
+TEST_P(LibraryCodes, AreReportedAsTheToolExpects)
 {
-    lib.nextOpen = GetParam().code;
-    EXPECT_EQ(fun.SerialOpen(1), GetParam().result);
-    if (GetParam().box) {
+    const CodeCase& c = GetParam();
+    bool result = true;
+    switch (c.call) {
+    case Call::Open:
+        lib.nextOpen = c.code;
+        result = fun.SerialOpen(1);
+        break;
+    case Call::Configure:
+        lib.nextIoctl = c.code;
+        fun.SerialConfigure(1, 0x10, 0x18, 0x04, 0x02);
+        break;
+    case Call::Write:
+        lib.nextWrite = c.code;
+        result = fun.SerialWrite(1, "abc", 3);
+        break;
+    case Call::Close:
+        lib.nextClose = c.code;
+        result = fun.SerialClose(1);
+        break;
+    }
+    EXPECT_EQ(result, c.result);
+    if (c.box) {
         ASSERT_EQ(prompter.asked.size(), 1u);
-        EXPECT_EQ(prompter.asked[0].kind, *GetParam().box);
-        EXPECT_EQ(prompter.asked[0].text, GetParam().message);
+        EXPECT_EQ(prompter.asked[0].kind, *c.box);
+        EXPECT_EQ(prompter.asked[0].text, c.message);
     } else {
         EXPECT_TRUE(prompter.asked.empty());
     }
 }
 
+const QString kWin32 = "Call Win32 function Fail!";
+
 INSTANTIATE_TEST_SUITE_P(
-    Codes, OpenCodes,
+    Codes, LibraryCodes,
     ::testing::Values(
-        CodeCase{0, true, std::nullopt, {}},
-        CodeCase{-1, false, Kind::Warning, "Open the COM port fail,hardware error!"},
-        CodeCase{-5, false, Kind::Warning,
+        CodeCase{"open ok", Call::Open, 0, true, std::nullopt, {}},
+        CodeCase{"open hardware", Call::Open, -1, false, Kind::Warning,
+                 "Open the COM port fail,hardware error!"},
+        CodeCase{"open busy", Call::Open, -5, false, Kind::Warning,
                  "Open the COM port fail or the COM port be used or not exist!"},
-        CodeCase{-8, false, Kind::Warning, "Call Win32 function Fail!"},
-        CodeCase{-2, false, std::nullopt, {}}));
-
-struct WriteCodes : CommFunFixture, ::testing::WithParamInterface<CodeCase>
-{
-};
-
-TEST_P(WriteCodes, ReportTheLibraryCode)
-{
-    lib.nextWrite = GetParam().code;
-    EXPECT_EQ(fun.SerialWrite(1, "abc", 3), GetParam().result);
-    if (GetParam().box) {
-        ASSERT_EQ(prompter.asked.size(), 1u);
-        EXPECT_EQ(prompter.asked[0].kind, *GetParam().box);
-        EXPECT_EQ(prompter.asked[0].text, GetParam().message);
-    } else {
-        EXPECT_TRUE(prompter.asked.empty());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Codes, WriteCodes,
-    ::testing::Values(CodeCase{0, true, std::nullopt, {}}, CodeCase{3, true, std::nullopt, {}},
-                      CodeCase{-1, false, Kind::Warning, "The COM Port NOT opened!"},
-                      CodeCase{-7, false, Kind::Error, "The Parameters error!"},
-                      CodeCase{-11, false, Kind::Warning, "The Parameters error!"},
-                      CodeCase{-12, false, std::nullopt, {}},
-                      CodeCase{-3, false, std::nullopt, {}}));
-
-struct CloseCodes : CommFunFixture, ::testing::WithParamInterface<CodeCase>
-{
-};
-
-TEST_P(CloseCodes, ReportTheLibraryCode)
-{
-    lib.nextClose = GetParam().code;
-    EXPECT_EQ(fun.SerialClose(1), GetParam().result);
-    if (GetParam().box) {
-        ASSERT_EQ(prompter.asked.size(), 1u);
-        EXPECT_EQ(prompter.asked[0].kind, *GetParam().box);
-        EXPECT_EQ(prompter.asked[0].text, GetParam().message);
-    } else {
-        EXPECT_TRUE(prompter.asked.empty());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Codes, CloseCodes,
-    ::testing::Values(
-        CodeCase{0, true, std::nullopt, {}},
-        CodeCase{-1, false, Kind::Warning, "Close the COM port Fail or The COM Port Not exist!"},
-        CodeCase{-8, false, Kind::Warning, "Call Win32 function Fail!"},
-        CodeCase{-4, false, std::nullopt, {}}));
-
-struct ConfigureCodes : CommFunFixture, ::testing::WithParamInterface<CodeCase>
-{
-};
-
-TEST_P(ConfigureCodes, ReportTheLibraryCode)
-{
-    lib.nextIoctl = GetParam().code;
-    fun.SerialConfigure(1, 0x10, 0x18, 0x04, 0x02);
-    if (GetParam().box) {
-        ASSERT_EQ(prompter.asked.size(), 1u);
-        EXPECT_EQ(prompter.asked[0].text, GetParam().message);
-    } else {
-        EXPECT_TRUE(prompter.asked.empty());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Codes, ConfigureCodes,
-                         ::testing::Values(CodeCase{0, true, std::nullopt, {}},
-                                           CodeCase{-1, false, Kind::Warning,
-                                                    "The COM Port not be opened!"},
-                                           CodeCase{-8, false, Kind::Warning,
-                                                    "Call Win32 function Fail!"},
-                                           CodeCase{-7, false, std::nullopt, {}}));
+        CodeCase{"open win32", Call::Open, -8, false, Kind::Warning, kWin32},
+        CodeCase{"open other", Call::Open, -2, false, std::nullopt, {}},
+        CodeCase{"configure ok", Call::Configure, 0, true, std::nullopt, {}},
+        CodeCase{"configure not open", Call::Configure, -1, true, Kind::Warning,
+                 "The COM Port not be opened!"},
+        CodeCase{"configure win32", Call::Configure, -8, true, Kind::Warning, kWin32},
+        CodeCase{"configure other", Call::Configure, -7, true, std::nullopt, {}},
+        CodeCase{"write none", Call::Write, 0, true, std::nullopt, {}},
+        CodeCase{"write three", Call::Write, 3, true, std::nullopt, {}},
+        CodeCase{"write not open", Call::Write, -1, false, Kind::Warning,
+                 "The COM Port NOT opened!"},
+        CodeCase{"write -7", Call::Write, -7, false, Kind::Error, "The Parameters error!"},
+        CodeCase{"write -11", Call::Write, -11, false, Kind::Warning, "The Parameters error!"},
+        CodeCase{"write -12", Call::Write, -12, false, std::nullopt, {}},
+        CodeCase{"write other", Call::Write, -3, false, std::nullopt, {}},
+        CodeCase{"close ok", Call::Close, 0, true, std::nullopt, {}},
+        CodeCase{"close not open", Call::Close, -1, false, Kind::Warning,
+                 "Close the COM port Fail or The COM Port Not exist!"},
+        CodeCase{"close win32", Call::Close, -8, false, Kind::Warning, kWin32},
+        CodeCase{"close other", Call::Close, -4, false, std::nullopt, {}}),
+    CaseName());
 
 TEST_F(CommFunFixture, ConfigurePassesSpeedAndTheOredLineMode)
 {
