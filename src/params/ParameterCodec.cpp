@@ -360,14 +360,7 @@ std::span<const EncodeRow> rowsToSend(int group, bool smsModemEncoder)
 
 int hexNibble(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
+    return TCommFun::HexDigit(c);
 }
 
 // An index of at most int range, or -1 (which leaves no selection).

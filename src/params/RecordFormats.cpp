@@ -1,5 +1,7 @@
 #include "params/RecordFormats.h"
 
+#include "serial/commfunction.h"
+
 #include <QLatin1Char>
 #include <vector>
 
@@ -7,16 +9,10 @@ namespace RecordFormats {
 
 namespace {
 
+// An invalid digit reads as 0, as everywhere in the reply parsing.
 int nibble(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return 0;
+    return std::max(TCommFun::HexDigit(c), 0);
 }
 
 // The digits after the leading zeros (invalid digits count as zeros there too).

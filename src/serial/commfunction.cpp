@@ -12,14 +12,7 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 int digitValue(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= '1' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return 0;
+    return std::max(TCommFun::HexDigit(c), 0);
 }
 
 } // namespace
@@ -98,6 +91,18 @@ bool TCommFun::SerialClose(int port)
     default: break;
     }
     return false;
+}
+
+int TCommFun::HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
 }
 
 int TCommFun::HexDigitValue(QStringView text)

@@ -29,6 +29,8 @@ public:
 
     // Conversions. Invalid digits never fail: they read as 0.
     [[nodiscard]] static int HexDigitValue(QStringView text);
+    // One hex digit of either case: 0..15, or -1 for any other character.
+    [[nodiscard]] static int HexDigit(QChar c);
     [[nodiscard]] static int HexPairToByte(QStringView text);
     [[nodiscard]] static QByteArray HexToBytes(QStringView hex);
     [[nodiscard]] static QString BytesToHex(QByteArrayView bytes, bool spaced = false);
