@@ -17,11 +17,7 @@ namespace {
 
 using CheckFn = bool (*)(IFormView&, IPrompter&, const ProgramState&);
 
-struct Texts
-{
-    const char* en;
-    const char* cn;
-};
+using Texts = ParameterOperations::Texts;
 
 struct SetGroupRow
 {
@@ -65,6 +61,25 @@ const std::array<SetGroupRow, 7> kSetGroups{{
      {"Setting Marlo DTU parameters......", "正在设置马洛DTU定制参数......"},
      {"Setting Marlo DTU parameters by network......", "正在通过网络设置马洛DTU参数......"},
      "Password"},
+}};
+
+// Read all, the backup SMS control numbers, the IO alarm settings.
+const std::array<ParameterOperations::ReadRow, 3> kReads{{
+    {&ParameterFields::ClearAllParameterFields,
+     Command::ReadAll,
+     1,
+     {"Reading parameters......", "正在读取所有参数......"},
+     {"Reading parameters by network......", "正在通过网络读取所有参数......"}},
+    {&ParameterFields::ClearBackupNumberFields,
+     Command::ReadBackupNumbers,
+     5,
+     {"Reading SMS backup control number parameters......", "正在读取短信控制号码等参数......"},
+     {"Reading SMS backup control number by network......", "正在读取短信控制号码等参数......"}},
+    {&ParameterFields::ClearIoAlarmMessageFields,
+     Command::ReadIoAlarm,
+     6,
+     {"Reading IO alarm data type parameters......", "正在读取IO报警数据类型等参数......"},
+     {"Reading IO alarm data type by network......", "正在读取IO报警数据类型等参数......"}},
 }};
 
 const QString kPasswordPromptEn = QStringLiteral("Please input password:");
@@ -134,42 +149,30 @@ void ParameterOperations::SetGroup(int group)
          m_state.pickCn(QString::fromUtf8(row.network.cn), QString::fromUtf8(row.network.en)));
 }
 
-void ParameterOperations::read(quint8 command, int group, const QString& serialStatus,
-                               const QString& networkStatus)
+void ParameterOperations::read(const ReadRow& row)
 {
-    send(road(), command, command == Command::ReadAll ? Command::NetReadAll : command, group,
-         serialStatus, networkStatus);
+    m_state.CurrentOperation = QStringLiteral("Read");
+    // The fields the reply fills are emptied first, so that what it leaves out stays empty.
+    row.clear(m_form);
+    send(road(), row.command, row.command == Command::ReadAll ? Command::NetReadAll : row.command,
+         row.group,
+         m_state.pickCn(QString::fromUtf8(row.serial.cn), QString::fromUtf8(row.serial.en)),
+         m_state.pickCn(QString::fromUtf8(row.network.cn), QString::fromUtf8(row.network.en)));
 }
 
 void ParameterOperations::ReadAll()
 {
-    m_state.CurrentOperation = QStringLiteral("Read");
-    ParameterFields::ClearAllParameterFields(m_form);
-    read(Command::ReadAll, 1,
-         m_state.pickCn(QStringLiteral("正在读取所有参数......"),
-                        QStringLiteral("Reading parameters......")),
-         m_state.pickCn(QStringLiteral("正在通过网络读取所有参数......"),
-                        QStringLiteral("Reading parameters by network......")));
+    read(kReads[0]);
 }
 
 void ParameterOperations::ReadBackupNumbers()
 {
-    m_state.CurrentOperation = QStringLiteral("Read");
-    ParameterFields::ClearBackupNumberFields(m_form);
-    const QString cn = QStringLiteral("正在读取短信控制号码等参数......");
-    read(Command::ReadBackupNumbers, 5,
-         m_state.pickCn(cn, QStringLiteral("Reading SMS backup control number parameters......")),
-         m_state.pickCn(cn, QStringLiteral("Reading SMS backup control number by network......")));
+    read(kReads[1]);
 }
 
 void ParameterOperations::ReadIoAlarm()
 {
-    m_state.CurrentOperation = QStringLiteral("Read");
-    ParameterFields::ClearIoAlarmMessageFields(m_form);
-    const QString cn = QStringLiteral("正在读取IO报警数据类型等参数......");
-    read(Command::ReadIoAlarm, 6,
-         m_state.pickCn(cn, QStringLiteral("Reading IO alarm data type parameters......")),
-         m_state.pickCn(cn, QStringLiteral("Reading IO alarm data type by network......")));
+    read(kReads[2]);
 }
 
 void ParameterOperations::Restore()

@@ -32,6 +32,20 @@ public:
     void SetSmsModemGroup(int group); // SpeedButton11, 14, 15
     void RestartSmsModem();           // SpeedButton12
 
+    struct Texts
+    {
+        const char* en;
+        const char* cn;
+    };
+    struct ReadRow
+    {
+        void (*clear)(IFormView&);
+        quint8 command;
+        int group;
+        Texts serial;
+        Texts network;
+    };
+
 private:
     enum class Road
     {
@@ -43,7 +57,7 @@ private:
     [[nodiscard]] bool passwordAccepted(const QString& titleEn, const QString& promptEn);
     void send(Road road, quint8 serialCommand, quint8 networkCommand, int group,
               const QString& serialStatus, const QString& networkStatus);
-    void read(quint8 command, int group, const QString& serialStatus, const QString& networkStatus);
+    void read(const ReadRow& row);
 
     ProgramState& m_state;
     IFormView& m_form;

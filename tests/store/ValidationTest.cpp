@@ -3,6 +3,7 @@
 #include "CaseName.h"
 #include "MemoryForm.h"
 #include "ScriptedPrompter.h"
+#include "ValidForm.h"
 #include "app/GlobleVar.h"
 #include "app/OperationError.h"
 
@@ -13,24 +14,6 @@ namespace {
 
 using Kind = ScriptedPrompter::Kind;
 using Check = bool (*)(IFormView&, IPrompter&, const ProgramState&);
-
-// A form whose five groups all pass.
-void fillValid(MemoryForm& f)
-{
-    const std::pair<const char*, const char*> texts[] = {
-        {"Edit1", "13800000000"}, {"Edit3", "10"},     {"Edit4", "5000"},   {"Edit5", "120"},
-        {"Edit6", "1024"},        {"Edit7", "2"},      {"Edit8", "250"},    {"Edit10", "0000"},
-        {"Edit15", "10"},         {"Edit85", "0"},     {"Edit16", "cmnet"}, {"Edit19", "10.0.0.1"},
-        {"Edit20", "9000"},       {"Edit23", "582914"}};
-    for (const auto& [name, text] : texts)
-        f.setText(name, text);
-    for (const char* combo : {"ComboBox13", "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4",
-                              "ComboBox5", "ComboBox26", "ComboBox6", "ComboBox7", "ComboBox8",
-                              "ComboBox9", "ComboBox10", "ComboBox11", "ComboBox12", "ComboBox16"})
-        f.setItemIndex(combo, 0);
-    for (int i = 17; i <= 24; ++i)
-        f.setItemIndex(QStringLiteral("ComboBox%1").arg(i), 0);
-}
 
 struct Case
 {
@@ -48,7 +31,7 @@ class ChecksOnFieldSets : public ::testing::TestWithParam<Case>
 TEST_P(ChecksOnFieldSets, StopAtTheFirstFailingStep)
 {
     MemoryForm form(true);
-    fillValid(form);
+    fillValidParameters(form);
     GetParam().change(form);
     ProgramState state;
     state.Language = "EN";
@@ -213,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LocalCheck : ::testing::Test
 {
-    LocalCheck() { fillValid(form); }
+    LocalCheck() { fillValidParameters(form); }
     MemoryForm form;
     ProgramState state;
     ScriptedPrompter prompter;
