@@ -93,18 +93,6 @@ bool TCommFun::SerialClose(int port)
     return false;
 }
 
-int TCommFun::HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-
 int TCommFun::HexDigitValue(QStringView text)
 {
     return text.size() == 1 ? digitValue(text.front()) : 0;

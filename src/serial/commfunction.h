@@ -29,8 +29,19 @@ public:
 
     // Conversions. Invalid digits never fail: they read as 0.
     [[nodiscard]] static int HexDigitValue(QStringView text);
-    // One hex digit of either case: 0..15, or -1 for any other character.
-    [[nodiscard]] static int HexDigit(QChar c);
+    // One hex digit of either case: 0..15, or -1 for any other character. Inline: the decoders
+    // call it for every digit of a reply.
+    [[nodiscard]] static int HexDigit(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9')
+            return u - '0';
+        if (u >= 'A' && u <= 'F')
+            return u - 'A' + 10;
+        if (u >= 'a' && u <= 'f')
+            return u - 'a' + 10;
+        return -1;
+    }
     [[nodiscard]] static int HexPairToByte(QStringView text);
     [[nodiscard]] static QByteArray HexToBytes(QStringView hex);
     [[nodiscard]] static QString BytesToHex(QByteArrayView bytes, bool spaced = false);
