@@ -215,19 +215,24 @@ const std::vector<Step>& sourceNumberSteps()
 
 const std::vector<Step>& ioAlarmSteps()
 {
-    static const std::vector<Step> steps = [] {
-        const char* names[] = {"Input1 Low",  "Input1 High",  "Input2 Low",  "Input2 High",
-                               "Output1 Low", "Output1 High", "Output2 Low", "Output2 High"};
-        const char* cn[] = {"Input1低时",  "Input1高时",  "Input2低时",  "Input2高时",
-                            "Output1低时", "Output1高时", "Output2低时", "Output2高时"};
-        std::vector<Step> s;
-        for (int i = 0; i < 8; ++i)
-            s.push_back(
-                {QStringLiteral("ComboBox%1").arg(17 + i), Test::NoChoice, 0, 0,
-                 QStringLiteral("Data type when %1  can not be null!").arg(QLatin1String(names[i])),
-                 QString::fromUtf8(cn[i]) + QStringLiteral("数据类型未选择！")});
-        return s;
-    }();
+    static const std::vector<Step> steps{
+        {"ComboBox17", Test::NoChoice, 0, 0, "Data type when Input1 Low  can not be null!",
+         "Input1低时数据类型未选择！"},
+        {"ComboBox18", Test::NoChoice, 0, 0, "Data type when Input1 High  can not be null!",
+         "Input1高时数据类型未选择！"},
+        {"ComboBox19", Test::NoChoice, 0, 0, "Data type when Input2 Low  can not be null!",
+         "Input2低时数据类型未选择！"},
+        {"ComboBox20", Test::NoChoice, 0, 0, "Data type when Input2 High  can not be null!",
+         "Input2高时数据类型未选择！"},
+        {"ComboBox21", Test::NoChoice, 0, 0, "Data type when Output1 Low  can not be null!",
+         "Output1低时数据类型未选择！"},
+        {"ComboBox22", Test::NoChoice, 0, 0, "Data type when Output1 High  can not be null!",
+         "Output1高时数据类型未选择！"},
+        {"ComboBox23", Test::NoChoice, 0, 0, "Data type when Output2 Low  can not be null!",
+         "Output2低时数据类型未选择！"},
+        {"ComboBox24", Test::NoChoice, 0, 0, "Data type when Output2 High  can not be null!",
+         "Output2高时数据类型未选择！"},
+    };
     return steps;
 }
 
