@@ -35,6 +35,14 @@ QString inParentheses(const QString& text)
     return text.mid(open + 1, close - open - 1);
 }
 
+// The records of a read reply: four digits of length from character lengthAt, then that many
+// bytes of records (what the block holds of them).
+QString records(const QString& hex, qsizetype lengthAt)
+{
+    const int n = TCommFun::HexToInt(cut(hex, lengthAt, lengthAt + 3));
+    return cut(hex, lengthAt + 4, lengthAt + 3 + 2 * qsizetype(n));
+}
+
 struct PinText
 {
     int pin;
@@ -221,13 +229,8 @@ void ReplyDispatcher::dtuSerialReply(const QString& code, const QString& hex)
     } else if (code == QLatin1String("91")) {
         enable({"SpeedButton4", "SpeedButton6", "SpeedButton7", "SpeedButton16", "SpeedButton18",
                 "SpeedButton19"});
-        const int n = TCommFun::HexToInt(cut(hex, 5, 8));
-        ParameterCodec::DecodeParameterRecords(m.form, m.feedback,
-                                               cut(hex, 9, 8 + 2 * qsizetype(n)));
-        const QString& done =
-            pick(QStringLiteral("Read parameters Successfully!"), QStringLiteral("参数读取成功！"));
-        m.feedback.setStatus(StatusPanel::Operation, done);
-        boxes.information(done);
+        ParameterCodec::DecodeParameterRecords(m.form, m.feedback, records(hex, 5));
+        parametersRead(false);
     } else if (code == QLatin1String("99")) {
         const QString mode = cut(hex, 7, 8);
         if (mode == QLatin1String("00")) {
@@ -246,16 +249,10 @@ void ReplyDispatcher::dtuSerialReply(const QString& code, const QString& hex)
 
 void ReplyDispatcher::dtuNetworkReply(const QString& code, const QString& hex)
 {
-    IPrompter& boxes = m.feedback.prompter();
     if (code == QLatin1String("81")) {
         enable({"SpeedButton4", "SpeedButton6", "SpeedButton7", "SpeedButton22"});
-        const int n = TCommFun::HexToInt(cut(hex, 39, 42));
-        ParameterCodec::DecodeParameterRecords(m.form, m.feedback,
-                                               cut(hex, 43, 42 + 2 * qsizetype(n)));
-        const QString& done =
-            pick(QStringLiteral("Read parameters Successfully!"), QStringLiteral("参数读取成功！"));
-        m.feedback.setStatus(StatusPanel::Operation, done);
-        boxes.information(done);
+        ParameterCodec::DecodeParameterRecords(m.form, m.feedback, records(hex, 39));
+        parametersRead(false);
     } else if (code == QLatin1String("A0")) {
         status(QStringLiteral("Set  Successfully!"), QStringLiteral("设置成功！"));
         enable({"SpeedButton3", "SpeedButton8", "SpeedButton10"});
@@ -275,6 +272,16 @@ void ReplyDispatcher::dtuNetworkReply(const QString& code, const QString& hex)
         pinReport(6, TCommFun::HexPairToByte(cut(hex, 39, 40)));
         pinReport(10, TCommFun::HexPairToByte(cut(hex, 41, 42)));
     }
+}
+
+void ReplyDispatcher::parametersRead(bool alsoLog)
+{
+    const QString& done =
+        pick(QStringLiteral("Read parameters Successfully!"), QStringLiteral("参数读取成功！"));
+    m.feedback.setStatus(StatusPanel::Operation, done);
+    if (alsoLog)
+        m.feedback.appendLog(done);
+    m.feedback.prompter().information(done);
 }
 
 void ReplyDispatcher::pinReport(int pin, int value)
@@ -326,14 +333,9 @@ void ReplyDispatcher::smsModemBranch(QString hex)
             pick(QStringLiteral("Set parameters Failed!"), QStringLiteral("参数设置失败！")));
     } else if (code == QLatin1String("91")) {
         enable({"SpeedButton11"});
-        const int n = TCommFun::HexToInt(cut(hex, 5, 8));
-        ParameterCodec::DecodeSmsModemRecords(m.form, cut(hex, 9, 8 + 2 * qsizetype(n)));
-        const QString& done =
-            pick(QStringLiteral("Read parameters Successfully!"), QStringLiteral("参数读取成功！"));
-        m.feedback.setStatus(StatusPanel::Operation, done);
-        if (!m.state.isEnglish())
-            m.feedback.appendLog(done);
-        boxes.information(done);
+        ParameterCodec::DecodeSmsModemRecords(m.form, records(hex, 5));
+        // The Chinese interface also logs it.
+        parametersRead(!m.state.isEnglish());
     } else if (code == QLatin1String("9B")) {
         status(QStringLiteral("Set parameters and Restar successfully!"),
                QStringLiteral("参数设置以及重启成功！"));

@@ -45,6 +45,7 @@ private:
     void smsModemBranch(QString hex);
     void searchAnswered(const QString& hex, bool smsModem);
     void setAccepted(const QString& question, const QString& restarted, const QString& setDone);
+    void parametersRead(bool alsoLog);
     void pinReport(int pin, int value);
     void status(const QString& en, const QString& cn);
     void enable(std::initializer_list<const char*> names);

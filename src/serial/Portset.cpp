@@ -24,19 +24,6 @@ constexpr int kDefaultBaudIndex = 9; // 115200
 constexpr int kParityNoneIndex = 0;
 constexpr int kDataBits8Index = 3;
 
-const std::array<std::pair<const char*, int>, 10> kBaudCodes{{
-    {"300", sio::kB300},
-    {"600", sio::kB600},
-    {"1200", sio::kB1200},
-    {"2400", sio::kB2400},
-    {"4800", sio::kB4800},
-    {"9600", sio::kB9600},
-    {"19200", sio::kB19200},
-    {"38400", sio::kB38400},
-    {"57600", sio::kB57600},
-    {"115200", sio::kB115200},
-}};
-
 struct Caption
 {
     const char* name;
@@ -161,8 +148,8 @@ void TfrmPortSet::FormCreate()
 
 std::optional<int> TfrmPortSet::baudCode(const QString& text)
 {
-    for (const auto& [baud, code] : kBaudCodes) {
-        if (text == QLatin1String(baud))
+    for (const auto& [code, rate] : sio::kBaudCodes) {
+        if (text == QString::number(rate))
             return code;
     }
     return std::nullopt;

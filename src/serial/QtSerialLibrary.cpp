@@ -1,28 +1,14 @@
 #include "serial/QtSerialLibrary.h"
 
 #include <QSerialPort>
-
 #include <array>
 #include <optional>
 
 namespace {
 
-struct BaudCode
-{
-    int code;
-    qint32 rate;
-};
-
-constexpr std::array kBaudCodes{
-    BaudCode{sio::kB300, 300},       BaudCode{sio::kB600, 600},     BaudCode{sio::kB1200, 1200},
-    BaudCode{sio::kB2400, 2400},     BaudCode{sio::kB4800, 4800},   BaudCode{sio::kB9600, 9600},
-    BaudCode{sio::kB19200, 19200},   BaudCode{sio::kB38400, 38400}, BaudCode{sio::kB57600, 57600},
-    BaudCode{sio::kB115200, 115200},
-};
-
 std::optional<qint32> rateOf(int code)
 {
-    for (const auto& entry : kBaudCodes)
+    for (const auto& entry : sio::kBaudCodes)
         if (entry.code == code)
             return entry.rate;
     return std::nullopt;
@@ -31,12 +17,18 @@ std::optional<qint32> rateOf(int code)
 std::optional<QSerialPort::Parity> parityOf(int mode)
 {
     switch (mode & sio::kParityMask) {
-    case sio::kParityNone: return QSerialPort::NoParity;
-    case sio::kParityOdd: return QSerialPort::OddParity;
-    case sio::kParityEven: return QSerialPort::EvenParity;
-    case sio::kParityMark: return QSerialPort::MarkParity;
-    case sio::kParitySpace: return QSerialPort::SpaceParity;
-    default: return std::nullopt;
+    case sio::kParityNone:
+        return QSerialPort::NoParity;
+    case sio::kParityOdd:
+        return QSerialPort::OddParity;
+    case sio::kParityEven:
+        return QSerialPort::EvenParity;
+    case sio::kParityMark:
+        return QSerialPort::MarkParity;
+    case sio::kParitySpace:
+        return QSerialPort::SpaceParity;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -51,8 +43,7 @@ QSerialPort::DataBits dataBitsOf(int mode)
 
 QtSerialLibrary::QtSerialLibrary(PortResolver resolver)
     : m_resolver(std::move(resolver))
-{
-}
+{}
 
 QtSerialLibrary::~QtSerialLibrary() = default;
 
@@ -89,10 +80,10 @@ int QtSerialLibrary::sio_ioctl(int port, int baud, int mode)
     const auto parity = parityOf(mode);
     if (!rate || !parity)
         return sio::kBadParameter;
-    const bool ok = serial->setBaudRate(*rate) && serial->setParity(*parity)
-                    && serial->setDataBits(dataBitsOf(mode))
-                    && serial->setStopBits((mode & sio::kStopMask) ? QSerialPort::TwoStop
-                                                                    : QSerialPort::OneStop);
+    const bool ok =
+        serial->setBaudRate(*rate) && serial->setParity(*parity) &&
+        serial->setDataBits(dataBitsOf(mode)) &&
+        serial->setStopBits((mode & sio::kStopMask) ? QSerialPort::TwoStop : QSerialPort::OneStop);
     return ok ? sio::kOk : sio::kWin32Fail;
 }
 

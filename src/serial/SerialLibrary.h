@@ -4,19 +4,28 @@
 
 namespace sio {
 inline constexpr int kOk = 0;
-inline constexpr int kBadPort = -1;     // the port is not open
+inline constexpr int kBadPort = -1; // the port is not open
 inline constexpr int kBadParameter = -7;
-inline constexpr int kOpenFail = -5;    // the device does not exist or another program holds it
-inline constexpr int kWin32Fail = -8;   // any other failure of the operating system
+inline constexpr int kOpenFail = -5;  // the device does not exist or another program holds it
+inline constexpr int kWin32Fail = -8; // any other failure of the operating system
 inline constexpr int kBadBuffer = -11;
 
 // Speed codes of sio_ioctl.
 inline constexpr int kB300 = 0x05, kB600 = 0x06, kB1200 = 0x07, kB2400 = 0x09, kB4800 = 0x0A,
-                     kB9600 = 0x0C, kB19200 = 0x0D, kB38400 = 0x0E, kB57600 = 0x0F,
-                     kB115200 = 0x10;
+                     kB9600 = 0x0C, kB19200 = 0x0D, kB38400 = 0x0E, kB57600 = 0x0F, kB115200 = 0x10;
+// The speed of each code, in the order of the port dialog's speed list.
+struct BaudCode
+{
+    int code;
+    int rate;
+};
+inline constexpr BaudCode kBaudCodes[] = {
+    {kB300, 300},   {kB600, 600},     {kB1200, 1200},   {kB2400, 2400},   {kB4800, 4800},
+    {kB9600, 9600}, {kB19200, 19200}, {kB38400, 38400}, {kB57600, 57600}, {kB115200, 115200},
+};
 // Line-mode bits of sio_ioctl: parity | data bits | stop bits.
-inline constexpr int kParityNone = 0x00, kParityOdd = 0x08, kParityEven = 0x18,
-                     kParityMark = 0x28, kParitySpace = 0x38;
+inline constexpr int kParityNone = 0x00, kParityOdd = 0x08, kParityEven = 0x18, kParityMark = 0x28,
+                     kParitySpace = 0x38;
 inline constexpr int kBits5 = 0x00, kBits6 = 0x01, kBits7 = 0x02, kBits8 = 0x03;
 inline constexpr int kStop1 = 0x00, kStop2 = 0x04;
 inline constexpr int kParityMask = 0x38, kBitsMask = 0x03, kStopMask = 0x04;
