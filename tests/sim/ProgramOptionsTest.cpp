@@ -40,12 +40,24 @@ TEST(SimProgram, OptionsSetTheKnobs)
     EXPECT_FALSE(o.powerOnAtStart);
 }
 
+TEST(SimProgram, LinkNamesAStablePath)
+{
+    EXPECT_EQ(parse({"--link", "/dev/serial/by-id/usb-dtu"}).linkPath,
+              QStringLiteral("/dev/serial/by-id/usb-dtu"));
+    const SimCommandLine o = parse({"--link=/tmp/sim/dtu", "--write-config", "/opt/tool"});
+    ASSERT_EQ(o.error, QString());
+    EXPECT_EQ(o.linkPath, QStringLiteral("/tmp/sim/dtu"));
+    EXPECT_EQ(o.writeConfigDir, QStringLiteral("/opt/tool"));
+    EXPECT_TRUE(parse({}).linkPath.isEmpty());
+}
+
 TEST(SimProgram, BadValuesAreNamedInBothLanguages)
 {
     const QStringList bad[] = {
         {"--pieces", "0"}, {"--window", "-1"}, {"--gap", "ten"},         {"--com", "37"},
         {"--noise", "0G"}, {"--noise", "ABC"}, {"--sms-result", "0102"}, {"--write-config", ""},
-        {"--unknown"},     {"stray"},
+        {"--unknown"},     {"stray"},          {"--link", ""},           {"--link", " "},
+        {"--link"},
     };
     for (const QStringList& args : bad) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -64,6 +76,8 @@ TEST(SimProgram, HelpSaysHowToPointTheToolAtTheSimulator)
     EXPECT_TRUE(help.contains("[SerialPorts]"));
     EXPECT_TRUE(help.contains("COM1=/dev/pts/"));
     EXPECT_TRUE(help.contains("--write-config"));
+    EXPECT_TRUE(help.contains("--link"));
+    EXPECT_TRUE(help.contains("hangup [ms]"));
     EXPECT_TRUE(parse({"--help"}).helpRequested);
 }
 

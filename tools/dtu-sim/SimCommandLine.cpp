@@ -62,6 +62,12 @@ struct Options
                                                   "in <dir>/Config.ini (other keys stay as they "
                                                   "are)."),
                                    QStringLiteral("dir")};
+    QCommandLineOption link{QStringLiteral("link"),
+                            QStringLiteral("Keep a symbolic link at this path to the device, as "
+                                           "/dev/serial/by-id/... is to an adapter; it follows "
+                                           "the device when the line is hung up and comes back, "
+                                           "and --write-config names it."),
+                            QStringLiteral("path")};
     QCommandLineOption com{QStringLiteral("com"),
                            QStringLiteral("The COM port --write-config sets, 1 to 36 "
                                           "(default 1)."),
@@ -71,7 +77,7 @@ struct Options
     {
         parser.addOptions({help, smsModem, hardware, software, window, powerOn, powerOnAfter,
                            pieces, gap, noise, refuseSets, silent, smsRestartDelay, smsResult,
-                           writeConfig, com});
+                           writeConfig, link, com});
     }
 };
 
@@ -89,9 +95,16 @@ Then start the tool, press Search, and power the device on here: press Enter (or
 power-on, as a real one does.
 
 Console commands: Enter or "on" power on (again), "off" power off, "refuse on|off",
-"silent on|off", "text <words>" pass text to the tool unasked (SMS modem), "status",
+"silent on|off", "text <words>" pass text to the tool unasked (SMS modem),
+"hangup [ms]" pull the line out as a USB adapter is pulled out (the tool's open port is
+hung up, the device node disappears; with ms it is plugged in again after that long),
+"back" plug it in again (a new /dev/pts/N; the device kept its state), "status",
 "help", "quit".
 Every frame received (<<) and answered (>>) is printed in hex.
+
+The device path changes when the line comes back. To let the tool find it again, give a
+stable path: dtu-sim --link /tmp/dtu-sim/dtu --write-config <the tool's directory>
+points the tool at the link, which always leads to the current device.
 )");
 
 // A whole number within [low, high], or nothing.
@@ -214,6 +227,11 @@ SimCommandLine SimCommandLine::parse(const QStringList& args)
     out.writeConfigDir = parser.value(o.writeConfig);
     if (parser.isSet(o.writeConfig) && out.writeConfigDir.trimmed().isEmpty()) {
         out.error = QStringLiteral("--write-config: name the tool's directory (需要指定目录)");
+        return out;
+    }
+    out.linkPath = parser.value(o.link);
+    if (parser.isSet(o.link) && out.linkPath.trimmed().isEmpty()) {
+        out.error = QStringLiteral("--link: name the path of the link (需要指定链接路径)");
         return out;
     }
     return out;

@@ -14,6 +14,7 @@ struct SimCommandLine
     bool powerOnAtStart = false;
     int powerOnAfterMs = -1; // -1: only on the console's command
     QString writeConfigDir;  // empty: leave Config.ini alone
+    QString linkPath;        // empty: no stable path, the tool is pointed at /dev/pts/N
     int comPort = 1;
 
     bool helpRequested = false;

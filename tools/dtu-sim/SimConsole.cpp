@@ -21,8 +21,12 @@ QString onOff(bool on)
     return on ? QStringLiteral("on") : QStringLiteral("off");
 }
 
-const QString kCommands = QStringLiteral(
-    "commands: Enter/on power on, off, refuse on|off, silent on|off, text <words>, status, quit");
+const QString kCommands =
+    QStringLiteral("commands: Enter/on power on, off, refuse on|off, silent on|off, text <words>, "
+                   "hangup [ms], back, status, quit");
+
+// The longest hang-up the console schedules a return from: a day, as for the other times.
+constexpr int kMaxHangUpMs = 24 * 60 * 60 * 1000;
 
 } // namespace
 
@@ -48,6 +52,10 @@ SimConsole::SimConsole(PtySimulator& simulator, QTextStream& out, QObject* paren
             });
     connect(&device, &DeviceSimulator::noted, this,
             [this](const QString& text) { print(QStringLiteral("-- ") + text); });
+    connect(&simulator, &PtySimulator::lost, this, [this](const QByteArray& piece) {
+        print(QStringLiteral("-- line hung up: %1 lost").arg(hex(piece)));
+    });
+    connect(&simulator, &PtySimulator::lineChanged, this, &SimConsole::printLine);
 }
 
 void SimConsole::print(const QString& line)
@@ -104,6 +112,10 @@ bool SimConsole::execute(const QString& line)
         flag(device.knobs().silent, QStringLiteral("silent"));
     else if (command == QLatin1String("text"))
         device.deliverUnsolicited(argument.toLocal8Bit());
+    else if (command == QLatin1String("hangup"))
+        hangUp(argument);
+    else if (command == QLatin1String("back"))
+        comeBack();
     else if (command == QLatin1String("status"))
         printStatus();
     else if (command == QLatin1String("quit") || command == QLatin1String("q"))
@@ -118,9 +130,11 @@ void SimConsole::printStatus()
     const DeviceSimulator& device = m_simulator.device();
     const SimKnobs& k = device.knobs();
     print(
-        QStringLiteral("%1 on %2: power %3, %4, search window %5")
+        QStringLiteral("%1 %2: power %3, %4, search window %5")
             .arg(k.kind == DeviceKind::Dtu ? QStringLiteral("DTU") : QStringLiteral("SMS modem"),
-                 m_simulator.slavePath(), onOff(device.isPoweredOn()),
+                 m_simulator.isOpen() ? QStringLiteral("on ") + m_simulator.slavePath()
+                                      : QStringLiteral("off the line"),
+                 onOff(device.isPoweredOn()),
                  device.isInSettingMode() ? QStringLiteral("setting mode")
                                           : QStringLiteral("work mode"),
                  device.isSearchWindowOpen() ? QStringLiteral("open") : QStringLiteral("closed")));
@@ -128,6 +142,53 @@ void SimConsole::printStatus()
               .arg(k.pieces)
               .arg(k.pieceGapMs)
               .arg(hex(k.leadingNoise), onOff(k.refuseSets), onOff(k.silent)));
+    const QString& link = m_simulator.stablePath();
+    print(QStringLiteral("line %1, link %2")
+              .arg(m_simulator.isOpen() ? QStringLiteral("up") : QStringLiteral("hung up"),
+                   link.isEmpty() ? QStringLiteral("none") : link));
+}
+
+void SimConsole::printLine()
+{
+    const QString& link = m_simulator.stablePath();
+    if (m_simulator.isOpen()) {
+        print(QStringLiteral("-- line back on %1%2")
+                  .arg(m_simulator.slavePath(),
+                       link.isEmpty() ? QString() : QStringLiteral(", link ") + link));
+    } else if (m_simulator.errorString().isEmpty()) {
+        print(QStringLiteral("-- line hung up, as an adapter pulled out%1; the device keeps its "
+                             "state")
+                  .arg(link.isEmpty() ? QString() : QStringLiteral(" (%1 is gone)").arg(link)));
+    }
+    if (!m_simulator.errorString().isEmpty())
+        print(QStringLiteral("-- ") + m_simulator.errorString());
+}
+
+void SimConsole::hangUp(const QString& argument)
+{
+    if (argument.isEmpty()) {
+        const bool wasUp = m_simulator.isOpen();
+        m_simulator.hangUp(); // also calls off a return an earlier "hangup ms" scheduled
+        if (!wasUp)
+            print(QStringLiteral("line hung up until \"back\""));
+        return;
+    }
+    bool ok = false;
+    const int ms = argument.toInt(&ok, 10);
+    if (!ok || ms < 0 || ms > kMaxHangUpMs) {
+        print(QStringLiteral("hangup [ms]: ms is a whole number from 0 to %1").arg(kMaxHangUpMs));
+        return;
+    }
+    m_simulator.hangUpFor(ms);
+    print(QStringLiteral("line back in %1 ms").arg(ms));
+}
+
+void SimConsole::comeBack()
+{
+    if (m_simulator.isOpen())
+        print(QStringLiteral("line already up on %1").arg(m_simulator.slavePath()));
+    else
+        static_cast<void>(m_simulator.comeBack()); // printLine() tells how it went
 }
 
 } // namespace dtusim

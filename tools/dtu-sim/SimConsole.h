@@ -1,6 +1,7 @@
 #pragma once
 // SimConsole: the dtu-sim program's console. It prints one line per frame received and answered
-// and per event of the device, and takes the person's commands (power on with Enter, off, knobs).
+// and per event of the device and of its line, and takes the person's commands (power on with
+// Enter, off, knobs, pulling the line out and plugging it in again).
 
 #include <QObject>
 #include <QString>
@@ -33,6 +34,9 @@ Q_SIGNALS:
 private:
     void readStandardInput();
     void printStatus();
+    void printLine();
+    void hangUp(const QString& argument);
+    void comeBack();
 
     PtySimulator& m_simulator;
     QTextStream& m_out;

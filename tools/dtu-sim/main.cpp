@@ -32,15 +32,26 @@ int main(int argc, char** argv)
         err << "Cannot open a pseudo-terminal: " << simulator.errorString() << "\n";
         return 1;
     }
+    if (!options.linkPath.isEmpty() && !simulator.setStablePath(options.linkPath)) {
+        err << "Cannot keep a link at " << options.linkPath << ": " << simulator.errorString()
+            << "\n";
+        return 1;
+    }
     dtusim::DeviceSimulator& device = simulator.device();
     device.knobs() = options.knobs;
 
     const bool dtu = options.knobs.kind == dtusim::DeviceKind::Dtu;
-    out << (dtu ? "DTU" : "SMS modem") << " on " << simulator.slavePath() << Qt::endl;
+    out << (dtu ? "DTU" : "SMS modem") << " on " << simulator.slavePath();
+    if (!simulator.stablePath().isEmpty())
+        out << ", link " << simulator.stablePath();
+    out << Qt::endl;
+    // The link outlives hang-ups; /dev/pts/N does not.
+    const QString toolPath =
+        simulator.stablePath().isEmpty() ? simulator.slavePath() : simulator.stablePath();
     if (!options.writeConfigDir.isEmpty()) {
         try {
-            const QString file = dtusim::pointComPortAt(options.writeConfigDir, options.comPort,
-                                                        simulator.slavePath());
+            const QString file =
+                dtusim::pointComPortAt(options.writeConfigDir, options.comPort, toolPath);
             out << "COM" << options.comPort << " of the tool points here (" << file << ")"
                 << Qt::endl;
         } catch (const OperationError& e) {
@@ -49,7 +60,7 @@ int main(int argc, char** argv)
         }
     } else {
         out << "Point the tool at it in its Config.ini:  [SerialPorts] COM" << options.comPort
-            << "=" << simulator.slavePath() << Qt::endl;
+            << "=" << toolPath << Qt::endl;
     }
 
     dtusim::SimConsole console(simulator, out);
