@@ -123,7 +123,7 @@ std::vector<ControlDef> build()
         {.name = "Edit48", .parent = local, .caption = {"URL", {}}},
         {.name = "Edit49", .parent = local, .caption = {"Memo(NT)", {}}},
         {.name = "Edit82", .parent = local, .caption = {"短信唤醒内容", "SMS Wake content"}, .maxLength = 30},
-        {.name = "Edit86", .parent = local, .caption = {"串口启用延时(秒)", {}}, .text = "0", .filter = F::Digits},
+        {.name = "Edit86", .parent = local, .caption = {"串口启用延时(秒)", {}}, .messageNameEn = "COM delay time", .text = "0", .filter = F::Digits},
         {.name = "Edit10", .parent = local, .caption = {"区号", "Zone"}, .maxLength = 4, .filter = F::Digits},
         {.name = "ComboBox2", .kind = K::Combo, .parent = local, .caption = {"区号有效", "Zone Enabled"}, .choice = &Choices::FalseTrue},
         {.name = "Edit11", .parent = local, .caption = {"中心控制号码", "Control Number"}, .maxLength = 11, .maxLengthEn = 20, .filter = F::Phone},
@@ -163,8 +163,8 @@ std::vector<ControlDef> build()
         // "Above": the box ticks for the fields over it.
         {.name = "CheckBox4", .kind = K::Check, .parent = "GroupBoxMultiServer", .caption = {"设置时上述参数有效", "Above Enable when setting"}, .span = 2},
         {.name = "PanelDeviceName", .kind = K::Panel, .parent = apn, .visible = false, .columns = 2, .span = 2},
-        {.name = "Edit9", .parent = "PanelDeviceName", .caption = {"设备名称", {}}, .text = "85966790", .maxLength = 30},
-        {.name = "Edit23", .parent = "PanelDeviceName", .caption = {"登录密码", {}}, .text = "582914", .maxLength = 6, .visible = false, .filter = F::Digits},
+        {.name = "Edit9", .parent = "PanelDeviceName", .caption = {"设备名称", {}}, .messageNameEn = "Device name", .text = "85966790", .maxLength = 30},
+        {.name = "Edit23", .parent = "PanelDeviceName", .caption = {"登录密码", {}}, .messageNameEn = "Login password", .text = "582914", .maxLength = 6, .visible = false, .filter = F::Digits},
         {.name = "SpeedButton6", .kind = K::Button, .parent = apn, .caption = {"设置", "Set"}, .enabled = false},
         {.name = "SpeedButton8", .kind = K::Button, .parent = apn, .caption = {"重启生效", "Save && Restar"}, .enabled = false},
     });
@@ -186,11 +186,11 @@ std::vector<ControlDef> build()
     // Timed power-on/off (the customer variant; Chinese in both languages)
     const QString timer = "TabSheetTimer";
     t.insert(t.end(), {
-        {.name = "ComboBox27", .kind = K::Combo, .parent = timer, .caption = {"开启开关", {}}, .choice = &Choices::TimedSwitch, .index = 1},
-        {.name = "DateTimePicker1", .kind = K::Time, .parent = timer, .caption = {"开启时间", {}}, .time = designTime},
-        {.name = "ComboBox28", .kind = K::Combo, .parent = timer, .caption = {"关闭开关", {}}, .choice = &Choices::TimedSwitch, .index = 1},
-        {.name = "DateTimePicker2", .kind = K::Time, .parent = timer, .caption = {"关闭时间", {}}, .time = designTime},
-        {.name = "ComboBox29", .kind = K::Combo, .parent = timer, .caption = {"控制模块地址", {}}, .choice = &Choices::ModuleAddress, .index = 0},
+        {.name = "ComboBox27", .kind = K::Combo, .parent = timer, .caption = {"开启开关", {}}, .messageNameEn = "Power-on switch", .choice = &Choices::TimedSwitch, .index = 1},
+        {.name = "DateTimePicker1", .kind = K::Time, .parent = timer, .caption = {"开启时间", {}}, .messageNameEn = "Power-on time", .time = designTime},
+        {.name = "ComboBox28", .kind = K::Combo, .parent = timer, .caption = {"关闭开关", {}}, .messageNameEn = "Power-off switch", .choice = &Choices::TimedSwitch, .index = 1},
+        {.name = "DateTimePicker2", .kind = K::Time, .parent = timer, .caption = {"关闭时间", {}}, .messageNameEn = "Power-off time", .time = designTime},
+        {.name = "ComboBox29", .kind = K::Combo, .parent = timer, .caption = {"控制模块地址", {}}, .messageNameEn = "Control module address", .choice = &Choices::ModuleAddress, .index = 0},
         {.name = "SpeedButton22", .kind = K::Button, .parent = timer, .caption = {"设置", {}}, .enabled = false},
         {.name = "SpeedButton23", .kind = K::Button, .parent = timer, .caption = {"重启生效", {}}},
     });
@@ -320,6 +320,16 @@ const ControlDef* find(const QString& name)
 QString labelName(const QString& fieldName)
 {
     return fieldName + QStringLiteral("Label");
+}
+
+QString messageName(const QString& fieldName, bool english)
+{
+    const ControlDef* def = find(fieldName);
+    if (!def)
+        return fieldName;
+    if (!english)
+        return def->caption.cn;
+    return def->messageNameEn.isEmpty() ? def->caption.text(true) : def->messageNameEn;
 }
 
 } // namespace FormCatalogue

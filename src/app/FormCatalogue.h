@@ -45,7 +45,7 @@ struct Bilingual
     QString cn;
     QString en; // empty: the English interface keeps the Chinese text
 
-    [[nodiscard]] const QString& text(bool english) const
+    [[nodiscard]] const QString& text(bool english) const DTU_LIFETIMEBOUND
     {
         return english && !en.isEmpty() ? en : cn;
     }
@@ -57,6 +57,8 @@ struct ControlDef
     ControlKind kind = ControlKind::Edit;
     QString parent;    // page, group, panel or menu that holds it; "" for the toolbar
     Bilingual caption; // own caption, or the caption of a field's label
+    // The field's name in English messages, where its caption stays Chinese in English too.
+    QString messageNameEn;
     const Choice* choice = nullptr;
     QString text;   // initial text of an edit
     int index = -1; // initial selection of a list
@@ -85,5 +87,7 @@ namespace FormCatalogue {
 // The definition of one control, or nullptr.
 [[nodiscard]] const ControlDef* find(const QString& name);
 [[nodiscard]] QString labelName(const QString& fieldName);
+// The name of a field in a message: its caption in that language, wholly in that language.
+[[nodiscard]] QString messageName(const QString& fieldName, bool english);
 
 } // namespace FormCatalogue

@@ -243,9 +243,8 @@ constexpr std::array<ReasonText, 8> kReasonTexts{{
 
 Unfit unfit(const QString& field, Reason reason, const QString& detail = {})
 {
-    const ControlDef* def = FormCatalogue::find(field);
-    const QString captionEn = def ? def->caption.text(true) : field;
-    const QString captionCn = def ? def->caption.cn : field;
+    const QString captionEn = FormCatalogue::messageName(field, true);
+    const QString captionCn = FormCatalogue::messageName(field, false);
     const auto& text = *std::find_if(kReasonTexts.begin(), kReasonTexts.end(),
                                      [&](const ReasonText& t) { return t.reason == reason; });
     const auto format = [&](const char* pattern, const QString& caption) {
@@ -341,8 +340,8 @@ std::optional<Unfit> checkRow(const IFormView& form, const EncodeRow& row)
         }
         return checkText(row.fields[0], joinedControlNumbers(form, row));
     case Encoding::TimedSwitch:
-        if (const auto field = TimedSwitchRecord::UnchosenField(form))
-            return unfit(*field, Reason::NotChosen);
+        // A choice with no selection has its own bytes in the record: switch byte 0x00, module
+        // address 0.
         return std::nullopt;
     }
     return std::nullopt;

@@ -61,15 +61,6 @@ QByteArray Encode(const IFormView& form)
     return record;
 }
 
-std::optional<QString> UnchosenField(const IFormView& form)
-{
-    for (const QString* name : {&kPowerOn, &kPowerOff, &kAddress}) {
-        if (form.itemIndex(*name) < 0)
-            return *name;
-    }
-    return std::nullopt;
-}
-
 void Apply(IFormView& form, QByteArrayView value)
 {
     if (value.size() >= 1) {

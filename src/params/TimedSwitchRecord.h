@@ -17,11 +17,9 @@ inline constexpr int kValueLength = 8;
 // Bit 0: power-off "禁用"; bit 1: power-on "禁用". 0x00 when either choice has no selection.
 [[nodiscard]] quint8 SwitchByte(int powerOnIndex, int powerOffIndex);
 
-// The whole record: C0 08 and the eight value bytes, from the timed-switch page.
+// The whole record: C0 08 and the eight value bytes, from the timed-switch page. A choice with no
+// selection gives switch byte 0x00 and, for the address, 0 (its position + 1).
 [[nodiscard]] QByteArray Encode(const IFormView& form);
-
-// The first of the page's choices that has no selection, in page order.
-[[nodiscard]] std::optional<QString> UnchosenField(const IFormView& form);
 
 // Puts the value bytes into the page. Only the bytes present are applied (a reply cut short
 // leaves the rest of the page as it is); a switch byte above 3 leaves both switches, a time that

@@ -193,6 +193,16 @@ TEST_F(Encoding, TimedSwitchIsOneRecordOfEightBytes)
     EXPECT_EQ(encoded.lengthHex, "000A");
 }
 
+TEST_F(Encoding, TimedSwitchWithoutChoicesHasSwitchByteAndAddressZero)
+{
+    form.setItemIndex("ComboBox27", -1);
+    form.setTime("DateTimePicker1", QTime(6, 30, 0));
+    form.setItemIndex("ComboBox28", 0);
+    form.setTime("DateTimePicker2", QTime(22, 0, 0));
+    form.setItemIndex("ComboBox29", -1);
+    EXPECT_EQ(spacedHex(EncodeParameterGroup(form, 7).payload), "C0 08 00 06 1E 00 16 00 00 00");
+}
+
 TEST_F(Encoding, SwitchByteFollowsBothChoices)
 {
     struct

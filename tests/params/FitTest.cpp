@@ -2,9 +2,12 @@
 #include "CaseName.h"
 #include "CodecTestSupport.h"
 #include "ScriptedPrompter.h"
+#include "app/FormCatalogue.h"
 #include "app/GlobleVar.h"
 #include "params/ParameterCodec.h"
+#include "params/ParameterTables.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -103,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr, nullptr},
         FitCase{"COM delay 255 fits", 1, false, text("Edit86", "255"), nullptr, nullptr},
         FitCase{"COM delay 256", 1, false, text("Edit86", "256"), "Edit86",
-                "串口启用延时(秒) out of scope(0-255)!"},
+                "COM delay time out of scope(0-255)!"},
         FitCase{"empty COM delay is not sent", 1, false, text("Edit86", ""), nullptr, nullptr},
         FitCase{"reboot interval 4294967296", 1, false, text("Edit85", "4294967296"), "Edit85",
                 "Reboot Interval(S) out of scope(0-4294967295)!"},
@@ -113,19 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
                 text("Edit82", QStringLiteral("wake \U0001F600")), "Edit82",
                 "SMS Wake content holds characters that can not be sent!"},
         FitCase{"device name of 64 characters", 2, false, text("Edit9", QString(64, '1')), "Edit9",
-                "设备名称 is too long: at most 63 characters as USC2!"},
+                "Device name is too long: at most 63 characters as USC2!"},
         FitCase{"login password of 4 digits", 2, false, text("Edit23", "1234"), "Edit23",
-                "登录密码 must be 6 hex digits!"},
+                "Login password must be 6 hex digits!"},
         FitCase{"save-position choice left empty by a read", 4, false, none("ComboBox14"),
                 "ComboBox14", "Save Value is not chosen!"},
         FitCase{"SMS modem protocol without a choice", 1, true, none("ComboBox_3"), "ComboBox_3",
                 "User Protocol is not chosen!"},
         FitCase{"SMS modem baud rate without a choice", 1, true, none("ComboBox_8"), "ComboBox_8",
                 "Baud Rate is not chosen!"},
-        FitCase{"module address without a choice", 7, false, none("ComboBox29"), "ComboBox29",
-                "控制模块地址 is not chosen!"},
+        // The timed-switch record has bytes of its own for a choice with no selection.
+        FitCase{"module address without a choice", 7, false, none("ComboBox29"), nullptr, nullptr},
         FitCase{"timed switch in the SMS modem mode is the DTU record", 7, true, none("ComboBox27"),
-                "ComboBox27", "开启开关 is not chosen!"},
+                nullptr, nullptr},
         FitCase{"unsent DTU fields do not stop an SMS modem set", 1, true, none("ComboBox13"),
                 nullptr, nullptr}),
     CaseName());
@@ -155,6 +158,52 @@ TEST(CheckRecordsFit, WarnsInTheLanguageAndFocusesTheField)
     EXPECT_TRUE(ParameterCodec::CheckRecordsFit(form, prompter, state, 2, false));
     EXPECT_TRUE(prompter.asked.empty());
     EXPECT_TRUE(form.focused.isEmpty());
+}
+
+// A refusal names its field: in English wholly in English, also where the caption of the field
+// stays Chinese in the English interface.
+TEST(CheckRecordsFit, EveryFieldIsNamedInTheLanguageOfTheMessage)
+{
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            return (c.unicode() >= 0x2E80 && c.unicode() <= 0x9FFF) ||
+                   (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+        });
+    };
+    int named = 0;
+    for (int group = 1; group <= ParameterTables::kDtuGroupCount; ++group) {
+        for (const bool sms : {false, true}) {
+            const auto rows =
+                sms ? ParameterTables::smsModemGroup(group) : ParameterTables::dtuGroup(group);
+            for (const ParameterTables::EncodeRow& row : rows) {
+                for (const QString& field : row.fields) {
+                    const QString en = FormCatalogue::messageName(field, true);
+                    EXPECT_FALSE(chinese(en)) << field.toStdString() << ": " << en.toStdString();
+                    EXPECT_NE(en, field) << "no caption for " << field.toStdString();
+                    EXPECT_FALSE(FormCatalogue::messageName(field, false).isEmpty());
+                    ++named;
+                }
+            }
+        }
+    }
+    EXPECT_GT(named, 100);
+    for (const char* field :
+         {"ComboBox27", "ComboBox28", "ComboBox29", "DateTimePicker1", "DateTimePicker2"})
+        EXPECT_FALSE(chinese(FormCatalogue::messageName(field, true))) << field;
+
+    MemoryForm form;
+    fillEveryGroup(form);
+    form.setText("Edit86", "256");
+    ScriptedPrompter prompter;
+    ProgramState state;
+    for (const auto& [language, warning] :
+         {std::pair{"EN", "COM delay time out of scope(0-255)!"},
+          std::pair{"CN", "串口启用延时(秒)超出范围（0-255）！"}}) {
+        prompter.clear();
+        state.Language = language;
+        EXPECT_FALSE(ParameterCodec::CheckRecordsFit(form, prompter, state, 1, false));
+        EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(warning)});
+    }
 }
 
 TEST(CheckRecordsFit, EveryFilledGroupFitsBothEncoders)
