@@ -4,12 +4,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-
 #include <array>
 
 class TCommFun;
 
-inline constexpr int kPortCount = 36;           // COM1 .. COM36
+inline constexpr int kPortCount = 36; // COM1 .. COM36
 inline constexpr qint32 kCustomerBranding = 9999;
 
 struct ProgramState
@@ -86,11 +85,12 @@ struct ProgramState
     [[nodiscard]] bool isSerial() const { return LinkKind == QLatin1String("Com"); }
 
     // Most texts show English when the language is "EN"; a few show Chinese when it is "CN".
-    [[nodiscard]] const QString& pick(const QString& en, const QString& cn) const
+    // By value: callers pass literals, and a reference to one of them would outlive it.
+    [[nodiscard]] QString pick(const QString& en, const QString& cn) const
     {
         return isEnglish() ? en : cn;
     }
-    [[nodiscard]] const QString& pickCn(const QString& cn, const QString& en) const
+    [[nodiscard]] QString pickCn(const QString& cn, const QString& en) const
     {
         return isChinese() ? cn : en;
     }

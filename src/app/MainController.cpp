@@ -11,6 +11,7 @@
 #include "protocol/ModeSwitch.h"
 #include "protocol/ReceiveAssembler.h"
 #include "protocol/ReplyDispatcher.h"
+#include "protocol/ReplyWatch.h"
 #include "protocol/Unit_ChangeMode.h"
 #include "serial/Portset.h"
 #include "sms/SmsReplyHandler.h"
@@ -38,7 +39,8 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
     , m_network(std::make_unique<UnconnectedNetwork>())
 {
     IFormView& form = window.form();
-    m_operations = std::make_unique<ParameterOperations>(state, form, window, *m_network);
+    m_watch = new ReplyWatch(state, window, clock, this);
+    m_operations = std::make_unique<ParameterOperations>(state, form, window, *m_network, *m_watch);
     m_search =
         new DeviceSearch(state, form, window, timer(window, "Timer2"), window.portDialog(), this);
     m_search->setPictureHandler([&window](bool stop) {
@@ -52,12 +54,13 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
     m_sms = std::make_unique<SmsTextLogger>(state, window);
     m_dispatcher = std::make_unique<ReplyDispatcher>(
         ReplyDispatcher::Context{state, form, window, timer(window, "Timer1"), *m_search,
-                                 *m_operations, window.portDialog(), *m_network, *m_sms});
+                                 *m_operations, window.portDialog(), *m_network, *m_sms, *m_watch});
     m_assembler = std::make_unique<ReceiveAssembler>(
-        state, clock, [this](const QByteArray& block) { m_dispatcher->DispatchReply(block); });
+        state, clock, [this](const QByteArray& block) { m_dispatcher->DispatchReply(block); },
+        [this] { m_watch->bytesArrived(); });
     m_changeMode = new TForm_ChangeMode(
-        state, window.prompter(), [this](int mode) { SwitchMode(m_state, m_window, mode); },
-        &window);
+        state, window.prompter(),
+        [this](int mode) { SwitchMode(m_state, m_window, *m_watch, mode); }, &window);
     connectControls();
 }
 
@@ -162,15 +165,17 @@ void MainController::connectControls()
              m_changeMode->exec();
          }},
     };
-    for (const auto& [name, handler] : actions) {
+    for (const auto& action : actions) {
+        const char* name = action.first;
+        const Handler& handler = action.second;
         QObject* control = m_window.widgetForm().object(QLatin1String(name));
         const auto guarded = [this, handler] {
             runGuarded(m_window.prompter(), handler);
         };
         if (auto* button = qobject_cast<QAbstractButton*>(control))
             connect(button, &QAbstractButton::clicked, this, guarded);
-        else if (auto* action = qobject_cast<QAction*>(control))
-            connect(action, &QAction::triggered, this, guarded);
+        else if (auto* entry = qobject_cast<QAction*>(control))
+            connect(entry, &QAction::triggered, this, guarded);
         else
             qWarning("no control %s to connect", name);
     }

@@ -11,6 +11,7 @@ class IClock;
 class ParameterOperations;
 class ReceiveAssembler;
 class ReplyDispatcher;
+class ReplyWatch;
 class SmsTextLogger;
 class TForm1;
 class TForm_ChangeMode;
@@ -27,6 +28,7 @@ public:
     [[nodiscard]] DeviceSearch& search() { return *m_search; }
     [[nodiscard]] ParameterOperations& operations() { return *m_operations; }
     [[nodiscard]] ReplyDispatcher& dispatcher() { return *m_dispatcher; }
+    [[nodiscard]] ReplyWatch& replyWatch() { return *m_watch; }
     [[nodiscard]] TForm_ChangeMode& changeModeDialog() { return *m_changeMode; }
 
 private:
@@ -35,6 +37,7 @@ private:
     ProgramState& m_state;
     TForm1& m_window;
     std::unique_ptr<UnconnectedNetwork> m_network;
+    ReplyWatch* m_watch = nullptr; // child QObject
     std::unique_ptr<ParameterOperations> m_operations;
     DeviceSearch* m_search = nullptr; // child QObject
     std::unique_ptr<SmsTextLogger> m_sms;

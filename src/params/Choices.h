@@ -2,6 +2,8 @@
 // Choices: the item lists of every choice of the tool, defined once. The window builds its lists
 // from them, the decoders match received values against them, the tests read them.
 
+#include "core/LifetimeBound.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,7 @@ struct Choice
     QStringList cn;
     QStringList en; // empty: the English interface keeps the Chinese entries
 
-    [[nodiscard]] const QStringList& items(bool english) const
+    [[nodiscard]] const QStringList& items(bool english) const DTU_LIFETIMEBOUND
     {
         return english && !en.isEmpty() ? en : cn;
     }

@@ -8,10 +8,12 @@
 #include "net/NetworkLink.h"
 #include "params/ParameterCodec.h"
 #include "protocol/CommandBuilder.h"
+#include "protocol/ReplyWatch.h"
 #include "serial/commfunction.h"
 #include "store/Validation.h"
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -65,17 +67,17 @@ const std::array<SetGroupRow, 7> kSetGroups{{
 
 // Read all, the backup SMS control numbers, the IO alarm settings.
 const std::array<ParameterOperations::ReadRow, 3> kReads{{
-    {&ParameterFields::ClearAllParameterFields,
+    {&ParameterFields::AllParameterFields,
      Command::ReadAll,
      1,
      {"Reading parameters......", "正在读取所有参数......"},
      {"Reading parameters by network......", "正在通过网络读取所有参数......"}},
-    {&ParameterFields::ClearBackupNumberFields,
+    {&ParameterFields::BackupNumberFields,
      Command::ReadBackupNumbers,
      5,
      {"Reading SMS backup control number parameters......", "正在读取短信控制号码等参数......"},
      {"Reading SMS backup control number by network......", "正在读取短信控制号码等参数......"}},
-    {&ParameterFields::ClearIoAlarmMessageFields,
+    {&ParameterFields::IoAlarmMessageFields,
      Command::ReadIoAlarm,
      6,
      {"Reading IO alarm data type parameters......", "正在读取IO报警数据类型等参数......"},
@@ -89,11 +91,12 @@ const QString kPasswordPromptCn = QStringLiteral("请输入密码：");
 } // namespace
 
 ParameterOperations::ParameterOperations(ProgramState& state, IFormView& form, IFeedback& feedback,
-                                         INetworkLink& network)
+                                         INetworkLink& network, ReplyWatch& watch)
     : m_state(state)
     , m_form(form)
     , m_feedback(feedback)
     , m_network(network)
+    , m_watch(watch)
 {}
 
 ParameterOperations::Road ParameterOperations::road() const
@@ -113,20 +116,23 @@ bool ParameterOperations::passwordAccepted(const QString& titleEn, const QString
     return entered && *entered == kNetworkPassword;
 }
 
-void ParameterOperations::send(Road road, quint8 serialCommand, quint8 networkCommand, int group,
+bool ParameterOperations::send(Road road, quint8 serialCommand, quint8 networkCommand, int group,
                                const QString& serialStatus, const QString& networkStatus)
 {
     if (road == Road::Serial) {
         const QByteArray frame =
             BuildCommandFrame(m_state, m_form, QStringLiteral("Com"), serialCommand, group);
         m_feedback.setStatus(StatusPanel::Operation, serialStatus);
-        (void)SendSerialFrame(m_state, frame);
-    } else if (road == Road::Network) {
+        return SendSerialFrame(m_state, frame);
+    }
+    if (road == Road::Network) {
         const QByteArray frame =
             BuildCommandFrame(m_state, m_form, QStringLiteral("Network"), networkCommand, group);
         m_feedback.setStatus(StatusPanel::Operation, networkStatus);
         m_network.NetworkSend(QStringLiteral("SendData"), frame);
+        return true;
     }
+    return false;
 }
 
 void ParameterOperations::SetGroup(int group)
@@ -144,20 +150,26 @@ void ParameterOperations::SetGroup(int group)
     if (r == Road::Network &&
         !passwordAccepted(QString::fromLatin1(row.passwordTitleEn), kPasswordPromptEn))
         return;
-    send(r, Command::SetGroup, Command::NetSetGroup, group,
-         m_state.pickCn(QString::fromUtf8(row.serial.cn), QString::fromUtf8(row.serial.en)),
-         m_state.pickCn(QString::fromUtf8(row.network.cn), QString::fromUtf8(row.network.en)));
+    if (send(r, Command::SetGroup, Command::NetSetGroup, group,
+             m_state.pickCn(QString::fromUtf8(row.serial.cn), QString::fromUtf8(row.serial.en)),
+             m_state.pickCn(QString::fromUtf8(row.network.cn), QString::fromUtf8(row.network.en))))
+        m_watch.start();
 }
 
 void ParameterOperations::read(const ReadRow& row)
 {
     m_state.CurrentOperation = QStringLiteral("Read");
-    // The fields the reply fills are emptied first, so that what it leaves out stays empty.
-    row.clear(m_form);
-    send(road(), row.command, row.command == Command::ReadAll ? Command::NetReadAll : row.command,
-         row.group,
-         m_state.pickCn(QString::fromUtf8(row.serial.cn), QString::fromUtf8(row.serial.en)),
-         m_state.pickCn(QString::fromUtf8(row.network.cn), QString::fromUtf8(row.network.en)));
+    // The fields the reply fills are emptied first, so that what it leaves out stays empty. When
+    // no reply comes they get back what they held: nothing typed is lost to a silent device.
+    const ParameterFields::FieldSet& fields = row.fields();
+    m_watch.supersede(); // a read still waiting puts its fields back first
+    auto before = std::make_shared<const ParameterFields::Snapshot>(m_form, fields);
+    ParameterFields::Clear(m_form, fields);
+    if (send(road(), row.command,
+             row.command == Command::ReadAll ? Command::NetReadAll : row.command, row.group,
+             m_state.pickCn(QString::fromUtf8(row.serial.cn), QString::fromUtf8(row.serial.en)),
+             m_state.pickCn(QString::fromUtf8(row.network.cn), QString::fromUtf8(row.network.en))))
+        m_watch.start([this, before] { before->restore(m_form); });
 }
 
 void ParameterOperations::ReadAll()
@@ -180,11 +192,12 @@ void ParameterOperations::Restore()
     // Asked on both links, before the link is looked at; the current operation stays.
     if (!passwordAccepted(QStringLiteral("password"), kPasswordPromptEn))
         return;
-    send(road(), Command::Restore, Command::NetRestore, 1,
-         m_state.pickCn(QStringLiteral("正在恢复出厂参数......"),
-                        QStringLiteral("Restoring factory parameters......")),
-         m_state.pickCn(QStringLiteral("正在通过网络恢复出厂参数......"),
-                        QStringLiteral("Restoring factory parameters by network......")));
+    if (send(road(), Command::Restore, Command::NetRestore, 1,
+             m_state.pickCn(QStringLiteral("正在恢复出厂参数......"),
+                            QStringLiteral("Restoring factory parameters......")),
+             m_state.pickCn(QStringLiteral("正在通过网络恢复出厂参数......"),
+                            QStringLiteral("Restoring factory parameters by network......"))))
+        m_watch.start();
 }
 
 void ParameterOperations::Restart()
@@ -194,11 +207,12 @@ void ParameterOperations::Restart()
     if (r == Road::Network &&
         !passwordAccepted(QStringLiteral("Password"), QStringLiteral("Please input password")))
         return;
-    send(r, Command::Restart, Command::Restart, 0,
-         m_state.pickCn(QStringLiteral("正在设置DTU重启......"),
-                        QStringLiteral("Setting DTU restar......")),
-         m_state.pickCn(QStringLiteral("正在通过网络设置DTU重启......"),
-                        QStringLiteral("Setting DTU restar by network......")));
+    if (send(r, Command::Restart, Command::Restart, 0,
+             m_state.pickCn(QStringLiteral("正在设置DTU重启......"),
+                            QStringLiteral("Setting DTU restar......")),
+             m_state.pickCn(QStringLiteral("正在通过网络设置DTU重启......"),
+                            QStringLiteral("Setting DTU restar by network......"))))
+        m_watch.start();
 }
 
 void ParameterOperations::SetSmsModemGroup(int group)
@@ -209,17 +223,20 @@ void ParameterOperations::SetSmsModemGroup(int group)
         return;
     // The modem counts as in configuration status until it confirms set and restart.
     m_state.SmsModemReady = false;
-    send(Road::Serial, Command::SetGroup, Command::SetGroup, group,
-         m_state.pickCn(QStringLiteral("正在设置SMS Modem参数......"),
-                        QStringLiteral("Setting SMS Modem parameters......")),
-         {});
+    if (send(Road::Serial, Command::SetGroup, Command::SetGroup, group,
+             m_state.pickCn(QStringLiteral("正在设置SMS Modem参数......"),
+                            QStringLiteral("Setting SMS Modem parameters......")),
+             {}))
+        m_watch.start();
 }
 
 void ParameterOperations::RestartSmsModem()
 {
+    // Not timed: the modem reports (7B 9B 00 00 7C) only once it has restarted, which takes its
+    // own time.
     m_state.CurrentOperation = QStringLiteral("Restar");
-    send(Road::Serial, Command::Restart, Command::Restart, 0,
-         m_state.pickCn(QStringLiteral("正在设置SMS Modem重启......"),
-                        QStringLiteral("Setting SMS Modem restar......")),
-         {});
+    (void)send(Road::Serial, Command::Restart, Command::Restart, 0,
+               m_state.pickCn(QStringLiteral("正在设置SMS Modem重启......"),
+                              QStringLiteral("Setting SMS Modem restar......")),
+               {});
 }

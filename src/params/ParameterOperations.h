@@ -9,7 +9,12 @@
 class IFeedback;
 class IFormView;
 class INetworkLink;
+class ReplyWatch;
 struct ProgramState;
+
+namespace ParameterFields {
+struct FieldSet;
+}
 
 class ParameterOperations
 {
@@ -17,8 +22,10 @@ public:
     // The fixed password that guards the network operations and every restore.
     static inline const QString kNetworkPassword = QStringLiteral("Harrowen");
 
+    // watch: the wait for the answer that every operation except the SMS modem's restart starts
+    // once its request went out.
     ParameterOperations(ProgramState& state, IFormView& form, IFeedback& feedback,
-                        INetworkLink& network);
+                        INetworkLink& network, ReplyWatch& watch);
 
     // DTU work mode, groups 1..7 (SpeedButton4, 6, 7, 16, 18, 19, 22).
     void SetGroup(int group);
@@ -39,7 +46,7 @@ public:
     };
     struct ReadRow
     {
-        void (*clear)(IFormView&);
+        const ParameterFields::FieldSet& (*fields)(); // emptied before the read is sent
         quint8 command;
         int group;
         Texts serial;
@@ -55,7 +62,8 @@ private:
     };
     [[nodiscard]] Road road() const;
     [[nodiscard]] bool passwordAccepted(const QString& titleEn, const QString& promptEn);
-    void send(Road road, quint8 serialCommand, quint8 networkCommand, int group,
+    // True when the frame went out (a serial write the port refused did not).
+    bool send(Road road, quint8 serialCommand, quint8 networkCommand, int group,
               const QString& serialStatus, const QString& networkStatus);
     void read(const ReadRow& row);
 
@@ -63,4 +71,5 @@ private:
     IFormView& m_form;
     IFeedback& m_feedback;
     INetworkLink& m_network;
+    ReplyWatch& m_watch;
 };

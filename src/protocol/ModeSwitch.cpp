@@ -2,6 +2,7 @@
 
 #include "app/Feedback.h"
 #include "app/GlobleVar.h"
+#include "protocol/ReplyWatch.h"
 #include "serial/commfunction.h"
 
 QByteArray ModeSwitchFrame(int mode)
@@ -11,11 +12,12 @@ QByteArray ModeSwitchFrame(int mode)
     return frame;
 }
 
-void SwitchMode(ProgramState& state, IFeedback& feedback, int mode)
+void SwitchMode(ProgramState& state, IFeedback& feedback, ReplyWatch& watch, int mode)
 {
     state.CurrentOperation = QStringLiteral("Set");
     const QByteArray frame = ModeSwitchFrame(mode);
     feedback.setStatus(StatusPanel::Operation, state.pickCn(QStringLiteral("正在转换模式......"),
                                                             QStringLiteral("Changing mode......")));
-    (void)SendSerialFrame(state, frame);
+    if (SendSerialFrame(state, frame))
+        watch.start();
 }

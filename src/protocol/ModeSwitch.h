@@ -5,7 +5,9 @@
 #include <QByteArray>
 
 class IFeedback;
+class ReplyWatch;
 struct ProgramState;
 
 [[nodiscard]] QByteArray ModeSwitchFrame(int mode);
-void SwitchMode(ProgramState& state, IFeedback& feedback, int mode);
+// Sends the switch and waits for its answer with the watch.
+void SwitchMode(ProgramState& state, IFeedback& feedback, ReplyWatch& watch, int mode);

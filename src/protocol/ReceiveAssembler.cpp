@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 
-ReceiveAssembler::ReceiveAssembler(ProgramState& state, const IClock& clock, Dispatch dispatch)
+ReceiveAssembler::ReceiveAssembler(ProgramState& state, const IClock& clock, Dispatch dispatch,
+                                   Arrived arrived)
     : m_state(state)
     , m_clock(clock)
     , m_dispatch(std::move(dispatch))
+    , m_arrived(std::move(arrived))
 {}
 
 void ReceiveAssembler::Tick()
@@ -21,6 +23,8 @@ void ReceiveAssembler::Tick()
     if (!chunk.isEmpty()) {
         m_state.ReceiveBuffer += chunk;
         m_state.LastReceiveTime = now;
+        if (m_arrived)
+            m_arrived();
     }
     m_state.CurrentTime = now;
     if (m_state.IdleGap < kIdleGapFloor)

@@ -19,8 +19,11 @@ public:
     static constexpr qsizetype kBufferCap = 64 * 1024;
 
     using Dispatch = std::function<void(const QByteArray& block)>;
+    using Arrived = std::function<void()>;
 
-    ReceiveAssembler(ProgramState& state, const IClock& clock, Dispatch dispatch);
+    // arrived: told on every poll that took bytes (the wait for an answer starts afresh).
+    ReceiveAssembler(ProgramState& state, const IClock& clock, Dispatch dispatch,
+                     Arrived arrived = {});
 
     void Tick();
 
@@ -28,4 +31,5 @@ private:
     ProgramState& m_state;
     const IClock& m_clock;
     Dispatch m_dispatch;
+    Arrived m_arrived;
 };

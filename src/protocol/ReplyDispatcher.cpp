@@ -8,6 +8,7 @@
 #include "params/ParameterCodec.h"
 #include "params/ParameterOperations.h"
 #include "protocol/DeviceSearch.h"
+#include "protocol/ReplyWatch.h"
 #include "serial/PortControl.h"
 #include "serial/commfunction.h"
 #include "sms/SmsReplyHandler.h"
@@ -94,7 +95,7 @@ ReplyDispatcher::ReplyDispatcher(Context context)
     : m(context)
 {}
 
-const QString& ReplyDispatcher::pick(const QString& en, const QString& cn) const
+QString ReplyDispatcher::pick(const QString& en, const QString& cn) const
 {
     return m.state.pick(en, cn);
 }
@@ -112,6 +113,8 @@ void ReplyDispatcher::enable(std::initializer_list<const char*> names)
 
 void ReplyDispatcher::DispatchReply(const QByteArray& block)
 {
+    // First: a follow-up this reply starts (the restart after a set) waits for its own answer.
+    m.watch.replyArrived();
     m.state.ReceiveBuffer.clear();
     const QString hex = TCommFun::BytesToHex(block, false);
     if (m.state.ShowCommands)
@@ -234,8 +237,8 @@ void ReplyDispatcher::dtuSerialReply(const QString& code, const QString& hex)
     } else if (code == QLatin1String("99")) {
         const QString mode = cut(hex, 7, 8);
         if (mode == QLatin1String("00")) {
-            const QString& text = pick(QStringLiteral("Change into Setting mode successfully!"),
-                                       QStringLiteral("转换至配置模式成功！"));
+            const QString text = pick(QStringLiteral("Change into Setting mode successfully!"),
+                                      QStringLiteral("转换至配置模式成功！"));
             m.feedback.setStatus(StatusPanel::Operation, text);
             boxes.information(text);
         } else if (mode == QLatin1String("01")) {
@@ -276,7 +279,7 @@ void ReplyDispatcher::dtuNetworkReply(const QString& code, const QString& hex)
 
 void ReplyDispatcher::parametersRead(bool alsoLog)
 {
-    const QString& done =
+    const QString done =
         pick(QStringLiteral("Read parameters Successfully!"), QStringLiteral("参数读取成功！"));
     m.feedback.setStatus(StatusPanel::Operation, done);
     if (alsoLog)
@@ -314,7 +317,7 @@ void ReplyDispatcher::smsModemBranch(QString hex)
         searchAnswered(hex, true);
     } else if (code == QLatin1String("92")) {
         m.state.SmsModemReady = false;
-        const QString& done =
+        const QString done =
             pick(QStringLiteral("Set Successfully!"), QStringLiteral("参数设置成功！"));
         m.feedback.setStatus(StatusPanel::Operation, done);
         m.feedback.appendLog(done);
@@ -326,7 +329,7 @@ void ReplyDispatcher::smsModemBranch(QString hex)
         m.operations.RestartSmsModem();
     } else if (code == QLatin1String("93")) {
         status(QStringLiteral("Set Failed!"), QStringLiteral("设置失败！"));
-        const QString& failed =
+        const QString failed =
             pick(QStringLiteral("Set Failed!"), QStringLiteral("参数设置失败！"));
         m.feedback.appendLog(failed);
         boxes.warning(
@@ -339,8 +342,8 @@ void ReplyDispatcher::smsModemBranch(QString hex)
     } else if (code == QLatin1String("9B")) {
         status(QStringLiteral("Set parameters and Restar successfully!"),
                QStringLiteral("参数设置以及重启成功！"));
-        const QString& done = pick(QStringLiteral("Set parameters and Restar successfully!"),
-                                   QStringLiteral("参数设置及重启成功！"));
+        const QString done = pick(QStringLiteral("Set parameters and Restar successfully!"),
+                                  QStringLiteral("参数设置及重启成功！"));
         m.feedback.appendLog(done);
         boxes.information(done);
         m.state.SmsModemReady = true;

@@ -15,6 +15,7 @@ class INetworkIoView;
 class IPortControl;
 class ISmsReplyHandler;
 class ParameterOperations;
+class ReplyWatch;
 class QTimer;
 struct ProgramState;
 
@@ -32,6 +33,7 @@ public:
         IPortControl& port;
         INetworkIoView& networkIo; // the network dialog's IO levels and log
         ISmsReplyHandler& sms;     // blocks that arrive outside the device operations
+        ReplyWatch& watch;         // the wait for an answer, which any block ends
     };
 
     explicit ReplyDispatcher(Context context);
@@ -49,7 +51,7 @@ private:
     void pinReport(int pin, int value);
     void status(const QString& en, const QString& cn);
     void enable(std::initializer_list<const char*> names);
-    [[nodiscard]] const QString& pick(const QString& en, const QString& cn) const;
+    [[nodiscard]] QString pick(const QString& en, const QString& cn) const;
 
     Context m;
 };

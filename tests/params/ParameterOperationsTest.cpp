@@ -1,6 +1,7 @@
 #include "params/ParameterOperations.h"
 
 #include "CaseName.h"
+#include "FakeClock.h"
 #include "FakeNetwork.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
@@ -8,6 +9,7 @@
 #include "ValidForm.h"
 #include "app/GlobleVar.h"
 #include "protocol/CommandBuilder.h"
+#include "protocol/ReplyWatch.h"
 #include "serial/commfunction.h"
 
 #include <functional>
@@ -39,7 +41,9 @@ struct Operations : ::testing::Test
     ProgramState state;
     MemoryForm form{true};
     FakeNetworkLink network;
-    ParameterOperations ops{state, form, feedback, network};
+    FakeClock clock;
+    ReplyWatch watch{state, feedback, clock};
+    ParameterOperations ops{state, form, feedback, network, watch};
 };
 
 struct SetCase

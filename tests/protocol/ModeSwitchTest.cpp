@@ -1,8 +1,10 @@
 #include "protocol/ModeSwitch.h"
 
+#include "FakeClock.h"
 #include "FakeSerialLibrary.h"
 #include "RecordingFeedback.h"
 #include "app/GlobleVar.h"
+#include "protocol/ReplyWatch.h"
 #include "serial/commfunction.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +18,16 @@ struct Switch : ::testing::Test
     RecordingFeedback feedback;
     TCommFun fun{lib, feedback.boxes};
     ProgramState state;
+    FakeClock clock;
+    ReplyWatch watch{state, feedback, clock};
 };
 
 TEST_F(Switch, SendsTheFrameOfTheChosenMode)
 {
     ASSERT_TRUE(fun.SerialOpen(1));
-    SwitchMode(state, feedback, 0);
-    SwitchMode(state, feedback, 1);
-    SwitchMode(state, feedback, 7);
+    SwitchMode(state, feedback, watch, 0);
+    SwitchMode(state, feedback, watch, 1);
+    SwitchMode(state, feedback, watch, 7);
     EXPECT_EQ(lib.port(1).written, QByteArray("\x7B\x99\x00\x01\x00\x7C"
                                               "\x7B\x99\x00\x01\x01\x7C"
                                               "\x7B\x99\x00\x01\x01\x7C",
@@ -38,7 +42,7 @@ TEST_F(Switch, StatusIsChineseOnlyForCn)
           std::pair{"CN", QStringLiteral("正在转换模式......")},
           std::pair{"XX", QStringLiteral("Changing mode......")}}) {
         state.Language = language;
-        SwitchMode(state, feedback, 0);
+        SwitchMode(state, feedback, watch, 0);
         EXPECT_EQ(feedback.panels[size_t(StatusPanel::Operation)], expected) << language;
     }
 }
@@ -46,7 +50,7 @@ TEST_F(Switch, StatusIsChineseOnlyForCn)
 TEST_F(Switch, GoesToTheSerialPortEvenInNetworkMode)
 {
     state.LinkKind = "Network";
-    SwitchMode(state, feedback, 1);
+    SwitchMode(state, feedback, watch, 1);
     EXPECT_EQ(feedback.boxes.texts(), QStringList{"The COM Port NOT opened!"});
     EXPECT_EQ(feedback.panels[size_t(StatusPanel::Operation)],
               QStringLiteral("正在转换模式......"));

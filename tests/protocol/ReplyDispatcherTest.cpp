@@ -1,6 +1,7 @@
 #include "protocol/ReplyDispatcher.h"
 
 #include "CaseName.h"
+#include "FakeClock.h"
 #include "FakeNetwork.h"
 #include "FakePortControl.h"
 #include "FakeSerialLibrary.h"
@@ -9,6 +10,7 @@
 #include "app/GlobleVar.h"
 #include "params/ParameterOperations.h"
 #include "protocol/DeviceSearch.h"
+#include "protocol/ReplyWatch.h"
 #include "serial/commfunction.h"
 #include "sms/SmsReplyHandler.h"
 
@@ -51,10 +53,12 @@ struct Dispatch : ::testing::Test
     FakeNetworkLink network;
     FakeNetworkIoView networkIo;
     DeviceSearch search{state, form, feedback, loop, port};
-    ParameterOperations operations{state, form, feedback, network};
+    FakeClock clock;
+    ReplyWatch watch{state, feedback, clock};
+    ParameterOperations operations{state, form, feedback, network, watch};
     SmsTextLogger sms{state, feedback};
     ReplyDispatcher dispatcher{
-        {state, form, feedback, poll, search, operations, port, networkIo, sms}};
+        {state, form, feedback, poll, search, operations, port, networkIo, sms, watch}};
 };
 
 // Blocks of the DTU branch under the operation "Set": how each is cut and read.
@@ -280,6 +284,193 @@ TEST_F(Dispatch, SmsModemSetRestartsAtOnceThenReopensThePort)
     EXPECT_EQ(port.calls, (QStringList{"select", "Close", "Open"}));
     EXPECT_EQ(feedback.boxes.texts(), QStringList{"Set parameters and Restar successfully!"});
 }
+
+// What each reply tells the user, in both languages: the status panel, the boxes and the log.
+struct OutcomeCase
+{
+    const char* what;
+    int deviceKind;
+    const char* operation;
+    const char* block;
+    const char* language;
+    const char* panel;
+    std::vector<const char*> boxes;
+    std::vector<const char*> log;
+};
+
+struct Outcomes : Dispatch, ::testing::WithParamInterface<OutcomeCase>
+{};
+
+TEST_P(Outcomes, AreToldInTheLanguageOfTheInterface)
+{
+    const OutcomeCase& c = GetParam();
+    state.DeviceKind = c.deviceKind;
+    state.CurrentOperation = c.operation;
+    state.Language = c.language;
+    run(hex(c.block));
+    const auto texts = [](const std::vector<const char*>& list) {
+        QStringList out;
+        for (const char* text : list)
+            out << QString::fromUtf8(text);
+        return out;
+    };
+    EXPECT_EQ(panel(), QString::fromUtf8(c.panel));
+    EXPECT_EQ(feedback.boxes.texts(), texts(c.boxes));
+    EXPECT_EQ(feedback.log, texts(c.log));
+}
+
+const char kDtuRead[] = "7B 91 00 03 71 01 00 7C"; // one record of a tag without a field
+const char kNetworkRead[] =
+    "A8 81 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 81 00 00 03 71 01 00 5A";
+const char kSmsModemFound[] = "7B 90 00 11 48 57 28 56 31 2E 30 29 2C 53 57 28 56 32 2E 33 29 7C";
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, Outcomes,
+    ::testing::Values(OutcomeCase{"DTU read, English",
+                                  0,
+                                  "Read",
+                                  kDtuRead,
+                                  "EN",
+                                  "Read parameters Successfully!",
+                                  {"Read parameters Successfully!"},
+                                  {}},
+                      OutcomeCase{"DTU read, Chinese",
+                                  0,
+                                  "Read",
+                                  kDtuRead,
+                                  "CN",
+                                  "参数读取成功！",
+                                  {"参数读取成功！"},
+                                  {}},
+                      OutcomeCase{"network read, Chinese",
+                                  0,
+                                  "Read",
+                                  kNetworkRead,
+                                  "CN",
+                                  "参数读取成功！",
+                                  {"参数读取成功！"},
+                                  {}},
+                      OutcomeCase{"set under a read, Chinese",
+                                  0,
+                                  "Read",
+                                  "7B 92 00 00 7C",
+                                  "CN",
+                                  "设置成功！",
+                                  {"设置成功！"},
+                                  {}},
+                      OutcomeCase{"set refused, Chinese",
+                                  0,
+                                  "Set",
+                                  "7B 93 00 00 7C",
+                                  "CN",
+                                  "设置失败！",
+                                  {"参数设置失败！"},
+                                  {}},
+                      OutcomeCase{"setting mode, Chinese",
+                                  0,
+                                  "Set",
+                                  "7B 99 00 00 7C",
+                                  "CN",
+                                  "转换至配置模式成功！",
+                                  {"转换至配置模式成功！"},
+                                  {}},
+                      OutcomeCase{"setting mode, English",
+                                  0,
+                                  "Set",
+                                  "7B 99 00 00 7C",
+                                  "EN",
+                                  "Change into Setting mode successfully!",
+                                  {"Change into Setting mode successfully!"},
+                                  {}},
+                      OutcomeCase{"work mode, Chinese",
+                                  0,
+                                  "Set",
+                                  "7B 99 00 01 7C",
+                                  "CN",
+                                  "转换至工作模式成功！",
+                                  {"转换至工作模式成功！"},
+                                  {}},
+                      OutcomeCase{"network set refused, Chinese",
+                                  0,
+                                  "Set",
+                                  "A8 81 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 A1 00 00",
+                                  "CN",
+                                  "设置失败！",
+                                  {},
+                                  {}},
+                      OutcomeCase{"SMS modem read, Chinese (also logged)",
+                                  1,
+                                  "Read",
+                                  kDtuRead,
+                                  "CN",
+                                  "参数读取成功！",
+                                  {"参数读取成功！"},
+                                  {"参数读取成功！"}},
+                      OutcomeCase{"SMS modem read, English",
+                                  1,
+                                  "Read",
+                                  kDtuRead,
+                                  "EN",
+                                  "Read parameters Successfully!",
+                                  {"Read parameters Successfully!"},
+                                  {}},
+                      OutcomeCase{"SMS modem set refused, Chinese",
+                                  1,
+                                  "Set",
+                                  "7B 93 00 00 7C",
+                                  "CN",
+                                  "设置失败！",
+                                  {"参数设置失败！"},
+                                  {"参数设置失败！"}},
+                      OutcomeCase{"SMS modem set refused, English",
+                                  1,
+                                  "Set",
+                                  "7B 93 00 00 7C",
+                                  "EN",
+                                  "Set Failed!",
+                                  {"Set parameters Failed!"},
+                                  {"Set Failed!"}},
+                      OutcomeCase{"SMS modem set and restart, Chinese",
+                                  1,
+                                  "Restar",
+                                  "7B 9B 00 00 7C",
+                                  "CN",
+                                  "参数设置以及重启成功！",
+                                  {"参数设置及重启成功！"},
+                                  {"参数设置及重启成功！"}},
+                      OutcomeCase{"SMS modem set and restart, English",
+                                  1,
+                                  "Restar",
+                                  "7B 9B 00 00 7C",
+                                  "EN",
+                                  "Set parameters and Restar successfully!",
+                                  {"Set parameters and Restar successfully!"},
+                                  {"Set parameters and Restar successfully!"}},
+                      OutcomeCase{"SMS modem set, Chinese: the restart follows",
+                                  1,
+                                  "Set",
+                                  "7B 92 00 00 7C",
+                                  "CN",
+                                  "正在设置SMS Modem重启......",
+                                  {},
+                                  {"参数设置成功！"}},
+                      OutcomeCase{"SMS modem found, Chinese",
+                                  1,
+                                  "Search",
+                                  kSmsModemFound,
+                                  "CN",
+                                  "成功搜索到SMS Modem！ 硬件：V1.0,软件：V2.3",
+                                  {"成功搜索到SMS Modem！\r\n硬件：V1.0,软件：V2.3"},
+                                  {}},
+                      OutcomeCase{"DTU found, Chinese",
+                                  0,
+                                  "Search",
+                                  kSmsModemFound,
+                                  "CN",
+                                  "成功搜索到DTU！\r\n硬件：V1.0,软件：V2.3",
+                                  {"成功搜索到DTU！\r\n硬件：V1.0,软件：V2.3"},
+                                  {}}),
+    CaseName());
 
 TEST_F(Dispatch, SmsModemBranchIgnoresWhatDoesNotStartWith7B)
 {
