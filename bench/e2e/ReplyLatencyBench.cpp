@@ -28,7 +28,7 @@ int main(int argc, char** argv)
 
     ScriptedPrompter prompter;
     QtSerialLibrary serial(
-        PortResolver([&](int) { return sim.slavePath(); }, [] { return QStringList{}; }));
+        PortResolver([&](int) { return sim.slavePath(); }, [] { return QList<PortResolver::SystemPort>{}; }));
     TCommFun fun(serial, prompter);
     ProgramState state;
     state.CommFun = &fun;

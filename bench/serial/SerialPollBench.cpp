@@ -49,6 +49,9 @@ public:
     int sio_iqueue(int p) override { return ++calls, m_inner.sio_iqueue(p); }
     int sio_read(int p, char* b, int c) override { return ++calls, m_inner.sio_read(p, b, c); }
     int sio_close(int p) override { return ++calls, m_inner.sio_close(p); }
+    void setLineObserver(ISerialLineObserver* o) override { m_inner.setLineObserver(o); }
+    QString deviceName(int p) const override { return m_inner.deviceName(p); }
+    OpenFailure lastOpenFailure(int p) const override { return m_inner.lastOpenFailure(p); }
     long calls = 0;
 
 private:
@@ -86,7 +89,7 @@ void BM_SerialPollIdle_Pty(benchmark::State& state)
 {
     Pty pty;
     QtSerialLibrary real(PortResolver([&](int) { return pty.slavePath(); },
-                                      [] { return QStringList{}; }));
+                                      [] { return QList<PortResolver::SystemPort>{}; }));
     runIdlePoll(state, real);
 }
 BENCHMARK(BM_SerialPollIdle_Pty);

@@ -13,6 +13,7 @@
 #include "protocol/ReplyDispatcher.h"
 #include "protocol/ReplyWatch.h"
 #include "protocol/Unit_ChangeMode.h"
+#include "serial/PortRecovery.h"
 #include "serial/Portset.h"
 #include "sms/SmsReplyHandler.h"
 
@@ -40,6 +41,8 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
 {
     IFormView& form = window.form();
     m_watch = new ReplyWatch(state, window, clock, this);
+    m_recovery = new PortRecovery(state, window.serialLibrary(), window,
+                                  [this] { m_watch->abandon(); }, this);
     m_operations = std::make_unique<ParameterOperations>(state, form, window, *m_network, *m_watch);
     m_search =
         new DeviceSearch(state, form, window, timer(window, "Timer2"), window.portDialog(), this);

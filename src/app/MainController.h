@@ -9,6 +9,7 @@
 class DeviceSearch;
 class IClock;
 class ParameterOperations;
+class PortRecovery;
 class ReceiveAssembler;
 class ReplyDispatcher;
 class ReplyWatch;
@@ -29,6 +30,7 @@ public:
     [[nodiscard]] ParameterOperations& operations() { return *m_operations; }
     [[nodiscard]] ReplyDispatcher& dispatcher() { return *m_dispatcher; }
     [[nodiscard]] ReplyWatch& replyWatch() { return *m_watch; }
+    [[nodiscard]] PortRecovery& portRecovery() { return *m_recovery; }
     [[nodiscard]] TForm_ChangeMode& changeModeDialog() { return *m_changeMode; }
 
 private:
@@ -37,7 +39,8 @@ private:
     ProgramState& m_state;
     TForm1& m_window;
     std::unique_ptr<UnconnectedNetwork> m_network;
-    ReplyWatch* m_watch = nullptr; // child QObject
+    ReplyWatch* m_watch = nullptr;       // child QObject
+    PortRecovery* m_recovery = nullptr; // child QObject
     std::unique_ptr<ParameterOperations> m_operations;
     DeviceSearch* m_search = nullptr; // child QObject
     std::unique_ptr<SmsTextLogger> m_sms;

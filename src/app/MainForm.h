@@ -46,6 +46,7 @@ public:
     // The device logic behind the buttons, menu entries and timers.
     [[nodiscard]] MainController& controller() { return *m_controller; }
     [[nodiscard]] TfrmPortSet& portDialog() { return *m_portDialog; }
+    [[nodiscard]] ISerialLibrary& serialLibrary() { return m_serial; }
     [[nodiscard]] TForm3& aboutBox() { return *m_aboutBox; }
 
     // Timer1 (serial poll, 20 ms), also findable as findChild<QTimer*>("Timer1") like the others.

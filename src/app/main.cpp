@@ -3,7 +3,6 @@
 #include "app/MainForm.h"
 #include "app/QtPrompter.h"
 #include "serial/PortResolver.h"
-#include "serial/Portset.h"
 #include "serial/QtSerialLibrary.h"
 
 #include <QApplication>
@@ -21,8 +20,6 @@ int main(int argc, char* argv[])
 
     TForm1 form(state, serial, prompter, clock);
     prompter.setParent(&form);
-    form.portDialog().setDeviceLookup(
-        [&serial](int port) { return serial.resolver().device(port); });
     form.show();
     return QApplication::exec();
 }

@@ -5,14 +5,12 @@
 
 #include <QFileInfo>
 #include <QSerialPortInfo>
-
 #include <algorithm>
 
 PortResolver::PortResolver(ConfigLookup config, SystemPorts system)
     : m_config(std::move(config))
     , m_system(std::move(system))
-{
-}
+{}
 
 PortResolver PortResolver::forWorkDir(const QString& workDir)
 {
@@ -27,7 +25,7 @@ PortResolver PortResolver::forWorkDir(const QString& workDir)
         &PortResolver::listSystemPorts);
 }
 
-QString PortResolver::device(int port) const
+QString PortResolver::device(int port, const QString& identity) const
 {
     if (port < 1)
         return {};
@@ -37,11 +35,33 @@ QString PortResolver::device(int port) const
             return configured;
     }
 #ifdef Q_OS_WIN
+    Q_UNUSED(identity);
     return QStringLiteral("COM%1").arg(port);
 #else
-    const QStringList ports = m_system ? orderSystemPorts(m_system()) : QStringList{};
-    return port <= ports.size() ? ports.at(port - 1) : QString();
+    const QList<SystemPort> listed = m_system ? m_system() : QList<SystemPort>{};
+    if (!identity.isEmpty()) {
+        for (const SystemPort& p : listed) {
+            if (p.identity == identity)
+                return p.device;
+        }
+    }
+    QStringList devices;
+    for (const SystemPort& p : listed)
+        devices << p.device;
+    devices = orderSystemPorts(devices);
+    return port <= devices.size() ? devices.at(port - 1) : QString();
 #endif
+}
+
+QString PortResolver::identityOf(const QString& device) const
+{
+    if (!m_system || device.isEmpty())
+        return {};
+    for (const SystemPort& p : m_system()) {
+        if (p.device == device)
+            return p.identity;
+    }
+    return {};
 }
 
 QStringList PortResolver::orderSystemPorts(QStringList devices)
@@ -68,10 +88,19 @@ QStringList PortResolver::orderSystemPorts(QStringList devices)
     return devices;
 }
 
-QStringList PortResolver::listSystemPorts()
+QList<PortResolver::SystemPort> PortResolver::listSystemPorts()
 {
-    QStringList devices;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        devices << info.systemLocation();
-    return devices;
+    QList<SystemPort> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        QString identity;
+        if (info.hasVendorIdentifier() && info.hasProductIdentifier()) {
+            // Vendor, product and, where the adapter has one, its serial number.
+            identity = QStringLiteral("%1:%2:%3")
+                           .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+                           .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'))
+                           .arg(info.serialNumber());
+        }
+        ports.append({info.systemLocation(), identity});
+    }
+    return ports;
 }

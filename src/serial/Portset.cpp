@@ -268,6 +268,35 @@ void TfrmPortSet::failedOpen(int port)
             .arg(port);
     m_prompter.warning(message);
     m_feedback.setStatus(StatusPanel::Link, message);
+    logOpenFailure(port);
+}
+
+void TfrmPortSet::logOpenFailure(int port)
+{
+    // The box says that the open failed; the log says which device and why, and what helps.
+    const OpenFailure failure = m_serial.lastOpenFailure(port);
+    const bool english = m_state.isEnglish();
+    if (failure.device.isEmpty()) {
+        m_feedback.appendLog(
+            english ? QStringLiteral("COM%1 names no device on this machine: give its device as "
+                                     "COM%1=<device> in the section [SerialPorts] of Config.ini.")
+                          .arg(port)
+                    : QStringLiteral("COM%1在本机没有对应的设备：请在Config.ini的[SerialPorts]"
+                                     "节中写明COM%1=<设备>。")
+                          .arg(port));
+        return;
+    }
+    m_feedback.appendLog(
+        QStringLiteral("COM%1 = %2: %3").arg(port).arg(failure.device, failure.reason));
+    if (failure.permission)
+        m_feedback.appendLog(
+            english ? QStringLiteral("You may not use %1: join the group of serial ports "
+                                     "(sudo usermod -aG dialout $USER), then log out and in "
+                                     "again.")
+                          .arg(failure.device)
+                    : QStringLiteral("当前用户无权使用%1：请加入串口用户组（sudo usermod -aG "
+                                     "dialout $USER），然后注销并重新登录。")
+                          .arg(failure.device));
 }
 
 void TfrmPortSet::Close()
@@ -319,12 +348,6 @@ void TfrmPortSet::setStopSearchLoop(std::function<void()> stopSearchLoop)
     m_stopSearchLoop = std::move(stopSearchLoop);
 }
 
-void TfrmPortSet::setDeviceLookup(DeviceLookup lookup)
-{
-    m_deviceLookup = std::move(lookup);
-    showDevice();
-}
-
 void TfrmPortSet::ComboBoxPortClick()
 {
     const int position = m_port->currentIndex();
@@ -338,9 +361,9 @@ void TfrmPortSet::ComboBoxPortClick()
 void TfrmPortSet::showDevice()
 {
     // Only while the dialog is in view: the lookup may list the system's ports.
-    if (!isVisible() || !m_deviceLookup)
+    if (!isVisible())
         return;
-    const QString device = m_deviceLookup(selectedPort());
+    const QString device = m_serial.deviceName(selectedPort());
     m_device->setText(device.isEmpty() ? kNoDevice.text(m_state.isEnglish()) : device);
 }
 

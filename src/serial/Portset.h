@@ -23,8 +23,6 @@ class TfrmPortSet : public QDialog, public IPortControl
 {
     Q_OBJECT
 public:
-    using DeviceLookup = std::function<QString(int port)>; // "" when nothing answers to COMn
-
     // Runs the creation step: selects PortNumber and BaudIndex and, in serial mode, opens the
     // port. mainForm and feedback are the main window's (search captions, status panels);
     // stopSearchLoop ends a running search.
@@ -50,8 +48,6 @@ public:
     [[nodiscard]] const QString& PortSettingsText() const { return m_portSettingsText; }
 
     void setStopSearchLoop(std::function<void()> stopSearchLoop);
-    // Names the device beside the port list.
-    void setDeviceLookup(DeviceLookup lookup);
 
     // Line codes of the serial library for the texts of the lists. Texts outside the lists give
     // nothing, and the caller keeps the code it had.
@@ -69,6 +65,7 @@ private:
     void showDevice();
     void applyLanguage();
     void failedOpen(int port);
+    void logOpenFailure(int port);
     [[nodiscard]] int selectedPort() const;
 
     ProgramState& m_state;
@@ -77,7 +74,6 @@ private:
     IFeedback& m_feedback;
     IFormView& m_mainForm;
     std::function<void()> m_stopSearchLoop;
-    DeviceLookup m_deviceLookup;
     QString m_portSettingsText;
 
     QComboBox* m_port = nullptr;

@@ -1,8 +1,14 @@
 #include "serial/QtSerialLibrary.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
+#include <QTimer>
 #include <array>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -39,6 +45,18 @@ QSerialPort::DataBits dataBitsOf(int mode)
     return bits[size_t(mode & sio::kBitsMask)];
 }
 
+// Whether the user may not read and write the device (on Linux: not in its group, dialout).
+bool permissionDenied(const QString& device)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(device);
+    return QFileInfo::exists(device) && ::access(path.constData(), R_OK | W_OK) != 0;
+#else
+    Q_UNUSED(device);
+    return false;
+#endif
+}
+
 } // namespace
 
 QtSerialLibrary::QtSerialLibrary(PortResolver resolver)
@@ -53,22 +71,71 @@ QSerialPort* QtSerialLibrary::openPort(int port) const
     return it != m_ports.end() && it->second->isOpen() ? it->second.get() : nullptr;
 }
 
+QString QtSerialLibrary::deviceName(int port) const
+{
+    const auto it = m_identities.find(port);
+    return m_resolver.device(port, it != m_identities.end() ? it->second : QString());
+}
+
 int QtSerialLibrary::sio_open(int port)
 {
-    if (openPort(port))
+    if (openPort(port)) {
+        m_failures[port] = {deviceName(port), QStringLiteral("already open in this program"),
+                            false};
         return sio::kOpenFail; // held already, by this program
-    const QString device = m_resolver.device(port);
-    if (device.isEmpty())
+    }
+    const QString path = deviceName(port);
+    if (path.isEmpty()) {
+        m_failures[port] = {};
         return sio::kOpenFail;
-    auto serial = std::make_unique<QSerialPort>(device);
+    }
+    auto serial = std::make_unique<QSerialPort>(path);
     if (!serial->open(QIODevice::ReadWrite)) {
         const auto error = serial->error();
+        m_failures[port] = {path, serial->errorString(), permissionDenied(path)};
         return error == QSerialPort::DeviceNotFoundError || error == QSerialPort::PermissionError
                    ? sio::kOpenFail
                    : sio::kWin32Fail;
     }
+    m_failures.erase(port);
+    if (const QString identity = m_resolver.identityOf(path); !identity.isEmpty())
+        m_identities[port] = identity;
+    // A hung-up line reports a read error (read() gives 0 and the notifier fires again and again)
+    // or a resource error (EIO): either way the device is gone.
+    QObject::connect(serial.get(), &QSerialPort::errorOccurred, serial.get(),
+                     [this, port, path](QSerialPort::SerialPortError error) {
+                         if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)
+                             lose(port, path);
+                     });
     m_ports[port] = std::move(serial);
     return sio::kOk;
+}
+
+OpenFailure QtSerialLibrary::lastOpenFailure(int port) const
+{
+    const auto it = m_failures.find(port);
+    return it != m_failures.end() ? it->second : OpenFailure{};
+}
+
+void QtSerialLibrary::lose(int port, const QString& path)
+{
+    const auto it = m_ports.find(port);
+    if (it == m_ports.end())
+        return;
+    QSerialPort* serial = it->second.release();
+    m_ports.erase(it);
+    const QString reason = serial->errorString();
+    serial->disconnect();
+    serial->close();
+    // Its own signal is running: it goes once that is over, or with the library.
+    serial->setParent(&m_context);
+    serial->deleteLater();
+    if (!m_observer)
+        return;
+    QTimer::singleShot(0, &m_context, [this, port, path, reason] {
+        if (m_observer)
+            m_observer->portLost(port, path, reason);
+    });
 }
 
 int QtSerialLibrary::sio_ioctl(int port, int baud, int mode)

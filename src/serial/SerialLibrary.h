@@ -2,6 +2,8 @@
 // SerialLibrary: the six serial-port calls the tool is built on, with the result codes of the
 // PComm library that DTU tools have always used. Ports are numbered from 1 (COM1).
 
+#include <QString>
+
 namespace sio {
 inline constexpr int kOk = 0;
 inline constexpr int kBadPort = -1; // the port is not open
@@ -31,6 +33,24 @@ inline constexpr int kStop1 = 0x00, kStop2 = 0x04;
 inline constexpr int kParityMask = 0x38, kBitsMask = 0x03, kStopMask = 0x04;
 } // namespace sio
 
+// Told what happens to an open port besides the results of the calls.
+class ISerialLineObserver
+{
+public:
+    virtual ~ISerialLineObserver() = default;
+    // An open port was lost under the tool: its device hung up or went away (a USB adapter
+    // pulled out). The layer has closed the port already.
+    virtual void portLost(int port, const QString& device, const QString& reason) = 0;
+};
+
+// Why the last sio_open of a port failed, in the system's words.
+struct OpenFailure
+{
+    QString device; // the device the port names; empty when it names none
+    QString reason;
+    bool permission = false; // the user may not open the device (not a member of its group)
+};
+
 class ISerialLibrary
 {
 public:
@@ -41,4 +61,10 @@ public:
     virtual int sio_iqueue(int port) = 0;
     virtual int sio_read(int port, char* buffer, int count) = 0;
     virtual int sio_close(int port) = 0;
+
+    // Beyond the six calls: the report of a lost port, the device a port names (for the user to
+    // see which is which; "" when it names none), and why an open failed.
+    virtual void setLineObserver(ISerialLineObserver* observer) = 0;
+    [[nodiscard]] virtual QString deviceName(int port) const = 0;
+    [[nodiscard]] virtual OpenFailure lastOpenFailure(int port) const = 0;
 };

@@ -88,8 +88,6 @@ bool shootLanguage(const QString& out, const char* language)
     form.form().setChecked(QStringLiteral("CheckBox4"), true);
     ok = save(form, out, prefix + QStringLiteral("apn-zjdl")) && ok;
 
-    form.portDialog().setDeviceLookup(
-        [](int port) { return port == 1 ? QStringLiteral("/dev/ttyUSB0") : QString(); });
     form.portDialog().show();
     ok = save(form.portDialog(), out, prefix + QStringLiteral("port-dialog")) && ok;
     form.portDialog().hide();
@@ -111,6 +109,9 @@ int main(int argc, char* argv[])
     }
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out);
-    const bool ok = shootLanguage(out, "CN") & shootLanguage(out, "EN");
+    // Both languages are taken even when the first fails.
+    const bool chinese = shootLanguage(out, "CN");
+    const bool english = shootLanguage(out, "EN");
+    const bool ok = chinese && english;
     return ok ? 0 : 1;
 }

@@ -38,16 +38,26 @@ std::map<quint8, QByteArray> records(const QByteArray& payload)
     return out;
 }
 
-class Dialogue : public ::testing::Test
+// Every dialogue runs in the language a user meets first (Chinese) and in English.
+class Dialogue : public ::testing::TestWithParam<const char*>
 {
 protected:
-    void start(const QByteArray& extraConfig = {})
+    [[nodiscard]] bool english() const { return QLatin1String(GetParam()) == QLatin1String("EN"); }
+    // The text the user sees in the language of the run.
+    [[nodiscard]] QString tr(const char* en, const char* cn) const
+    {
+        return QString::fromUtf8(english() ? en : cn);
+    }
+
+    // COM1 is the simulator's pseudo-terminal, or the path given (a link that follows it).
+    void start(const QByteArray& extraConfig = {}, const QString& device = {})
     {
         ASSERT_TRUE(sim.isOpen()) << sim.errorString().toStdString();
-        writeFileBytes(
-            dir.filePath("Config.ini"),
-            "[Ver]\r\nCEO=EN\r\n[info]\r\nCOM=1\r\nBaudRate=9\r\n[SerialPorts]\r\nCOM1=" +
-                sim.slavePath().toLocal8Bit() + "\r\n" + extraConfig);
+        const QString com1 = device.isEmpty() ? sim.slavePath() : device;
+        writeFileBytes(dir.filePath("Config.ini"),
+                       "[Ver]\r\nCEO=" + QByteArray(GetParam()) +
+                           "\r\n[info]\r\nCOM=1\r\nBaudRate=9\r\n[SerialPorts]\r\nCOM1=" +
+                           com1.toLocal8Bit() + "\r\n" + extraConfig);
         serial = std::make_unique<QtSerialLibrary>(PortResolver::forWorkDir(dir.path()));
         window = std::make_unique<TForm1>(state, *serial, prompter, clock);
         window->show();
@@ -69,6 +79,20 @@ protected:
     bool boxShown(const QString& text)
     {
         return QTest::qWaitFor([&] { return prompter.texts().contains(text); }, kCeilingMs);
+    }
+    // Waits until the log pane holds this line.
+    bool logged(const QString& line)
+    {
+        return QTest::qWaitFor([&] { return window->logLines().contains(line); }, kCeilingMs);
+    }
+    [[nodiscard]] QString foundDtu() const
+    {
+        return tr("Searched DTU Successfully!\r\nHardware:V1.0,Software:V2.3",
+                  "成功搜索到DTU！\r\n硬件：V1.0,软件：V2.3");
+    }
+    [[nodiscard]] QString readDone() const
+    {
+        return tr("Read parameters Successfully!", "参数读取成功！");
     }
 
     // The user starts the search, then switches the device on while the bursts go out.
@@ -98,28 +122,25 @@ protected:
     std::unique_ptr<TForm1> window;
 };
 
-const QString kFoundDtu =
-    QStringLiteral("Searched DTU Successfully!\r\nHardware:V1.0,Software:V2.3");
-
-TEST_F(Dialogue, SearchFindsADtuSwitchedOnDuringTheSearch)
+TEST_P(Dialogue, SearchFindsADtuSwitchedOnDuringTheSearch)
 {
     start();
-    searchAndPowerOn(kFoundDtu);
-    EXPECT_EQ(status(), kFoundDtu);
+    searchAndPowerOn(foundDtu());
+    EXPECT_EQ(status(), foundDtu());
     EXPECT_FALSE(timer("Timer2")->isActive());
-    EXPECT_EQ(window->form().text("SpeedButtonSearch"), "Search");
+    EXPECT_EQ(window->form().text("SpeedButtonSearch"), tr("Search", "搜索"));
     EXPECT_TRUE(window->form().enabled("SpeedButton9"));
     EXPECT_TRUE(sim.device().isInSettingMode());
     for (const QByteArray& frame : sim.device().receivedFrames())
         EXPECT_EQ(frame, QByteArray(10, char(0xAA)));
 }
 
-TEST_F(Dialogue, ReadAllFillsEveryFieldTheDeviceHolds)
+TEST_P(Dialogue, ReadAllFillsEveryFieldTheDeviceHolds)
 {
     start();
-    searchAndPowerOn(kFoundDtu);
+    searchAndPowerOn(foundDtu());
     click("SpeedButton9");
-    ASSERT_TRUE(boxShown("Read parameters Successfully!"));
+    ASSERT_TRUE(boxShown(readDone()));
 
     // Every record the device holds comes back from the fields when the groups are encoded
     // again: the fields hold exactly what the device sent.
@@ -143,18 +164,19 @@ TEST_F(Dialogue, ReadAllFillsEveryFieldTheDeviceHolds)
     EXPECT_FALSE(form.text("Edit52").isEmpty());
 }
 
-TEST_F(Dialogue, EachCheckedGroupReachesTheDeviceByteForByteAndTheRestartFollows)
+TEST_P(Dialogue, EachCheckedGroupReachesTheDeviceByteForByteAndTheRestartFollows)
 {
     start();
-    searchAndPowerOn(kFoundDtu);
+    searchAndPowerOn(foundDtu());
     click("SpeedButton9");
-    ASSERT_TRUE(boxShown("Read parameters Successfully!"));
+    ASSERT_TRUE(boxShown(readDone()));
 
     const std::pair<const char*, int> sets[] = {{"SpeedButton4", 1},  {"SpeedButton6", 2},
                                                 {"SpeedButton7", 3},  {"SpeedButton16", 4},
                                                 {"SpeedButton18", 5}, {"SpeedButton19", 6}};
-    const QString question = QStringLiteral(
-        "Set parameters Successfully,Will you restar DTU(Restar will exit setting status)？");
+    const QString question =
+        tr("Set parameters Successfully,Will you restar DTU(Restar will exit setting status)？",
+           "参数设置成功，需要现在重启使参数生效吗(重启后会退出参数配置状态)？");
     for (const auto& [button, group] : sets) {
         const bool last = group == 6;
         const QByteArray expected =
@@ -169,40 +191,40 @@ TEST_F(Dialogue, EachCheckedGroupReachesTheDeviceByteForByteAndTheRestartFollows
         EXPECT_EQ(sim.device().receivedFrames().first().toHex(' '), expected.toHex(' '))
             << "group " << group;
     }
-    ASSERT_TRUE(boxShown("Restar successfully!"));
+    ASSERT_TRUE(boxShown(tr("Restar successfully!", "重启成功！")));
     EXPECT_EQ(sim.device().receivedFrames().last(), QByteArray("\x7B\x9A\x00\x00\x7C", 5));
 }
 
-TEST_F(Dialogue, ARefusedSetShowsSetFailed)
+TEST_P(Dialogue, ARefusedSetShowsSetFailed)
 {
     start();
-    searchAndPowerOn(kFoundDtu);
+    searchAndPowerOn(foundDtu());
     click("SpeedButton9");
-    ASSERT_TRUE(boxShown("Read parameters Successfully!"));
+    ASSERT_TRUE(boxShown(readDone()));
     sim.device().knobs().refuseSets = true;
     click("SpeedButton7");
-    ASSERT_TRUE(boxShown("Set parameters Failed!"));
-    EXPECT_EQ(status(), "Set Failed!");
+    ASSERT_TRUE(boxShown(tr("Set parameters Failed!", "参数设置失败！")));
+    EXPECT_EQ(status(), tr("Set Failed!", "设置失败！"));
 }
 
-TEST_F(Dialogue, AnSmsModemSetRestartsAtOnceAndReopensThePort)
+TEST_P(Dialogue, AnSmsModemSetRestartsAtOnceAndReopensThePort)
 {
     sim.device().knobs().kind = dtusim::DeviceKind::SmsModem;
     sim.device().knobs().smsRestartDelayMs = 200;
     start("[Program]\r\nFirstCom=1\r\n");
-    searchAndPowerOn(
-        QStringLiteral("Searched SMS Modem Successfully!\r\nHardware:V1.0,Software:V2.3"));
+    searchAndPowerOn(tr("Searched SMS Modem Successfully!\r\nHardware:V1.0,Software:V2.3",
+                        "成功搜索到SMS Modem！\r\n硬件：V1.0,软件：V2.3"));
     EXPECT_FALSE(state.SmsModemReady);
     EXPECT_FALSE(window->form().enabled("SpeedButton11")); // a read comes first
     click("SpeedButton9");
-    ASSERT_TRUE(boxShown("Read parameters Successfully!"));
+    ASSERT_TRUE(boxShown(readDone()));
 
     window->form().setItemIndex("ComboBox_8", 5); // the modem's new speed: 9600
     const QByteArray expected =
         BuildCommandFrame(state, window->form(), QStringLiteral("Com"), 0x91, 1);
     sim.device().clearLogs();
     click("SpeedButton11");
-    ASSERT_TRUE(boxShown("Set parameters and Restar successfully!"));
+    ASSERT_TRUE(boxShown(tr("Set parameters and Restar successfully!", "参数设置及重启成功！")));
     ASSERT_GE(sim.device().receivedFrames().size(), 2);
     EXPECT_EQ(sim.device().receivedFrames()[0].toHex(' '), expected.toHex(' '));
     EXPECT_EQ(sim.device().receivedFrames()[1], QByteArray("\x7B\x9A\x00\x00\x7C", 5));
@@ -212,12 +234,12 @@ TEST_F(Dialogue, AnSmsModemSetRestartsAtOnceAndReopensThePort)
     EXPECT_EQ(window->status(StatusPanel::Link), "COM1,9600,NONE,8,1");
 }
 
-TEST_F(Dialogue, AReplyInThreePiecesIsDispatchedOnce)
+TEST_P(Dialogue, AReplyInThreePiecesIsDispatchedOnce)
 {
     sim.device().knobs().pieces = 3;
     sim.device().knobs().pieceGapMs = 30;
     start("[Program]\r\nShowCMD=1\r\n");
-    searchAndPowerOn(kFoundDtu);
+    searchAndPowerOn(foundDtu());
     QStringList received;
     for (const QString& line : window->logLines())
         if (line.startsWith("Receive:"))
@@ -225,7 +247,61 @@ TEST_F(Dialogue, AReplyInThreePiecesIsDispatchedOnce)
     ASSERT_EQ(received.size(), 1);
     EXPECT_TRUE(received[0].startsWith("Receive:7B 90 00 11 "));
     EXPECT_TRUE(received[0].endsWith("7C "));
-    EXPECT_EQ(prompter.texts(Kind::Information).count(kFoundDtu), 1);
+    EXPECT_EQ(prompter.texts(Kind::Information).count(foundDtu()), 1);
 }
+
+TEST_P(Dialogue, AReadThatGetsNoAnswerEndsAndPutsTheFieldsBack)
+{
+    start();
+    searchAndPowerOn(foundDtu());
+    click("SpeedButton9");
+    ASSERT_TRUE(boxShown(readDone()));
+    IFormView& form = window->form();
+    form.setText("Edit16", "typed by hand");
+    const QString gprsId = form.text("Edit1");
+    const int baudRate = form.itemIndex("ComboBox8");
+
+    sim.device().knobs().silent = true; // as a device that restarted into work mode
+    click("SpeedButton9");
+    EXPECT_EQ(form.text("Edit1"), ""); // emptied for the reply
+    const QString noAnswer = tr("No answer from the device.", "设备无应答。");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == noAnswer; }, kCeilingMs));
+    EXPECT_TRUE(window->logLines().contains(noAnswer));
+    EXPECT_EQ(state.CurrentOperation, "");
+    EXPECT_EQ(form.text("Edit16"), "typed by hand");
+    EXPECT_EQ(form.text("Edit1"), gprsId);
+    EXPECT_EQ(form.itemIndex("ComboBox8"), baudRate);
+    EXPECT_TRUE(form.enabled("SpeedButton9"));
+}
+
+TEST_P(Dialogue, ADeviceThatGoesAwayIsFoundAgainAndTheNextReadWorks)
+{
+    const QString link = dir.filePath("dtu-link");
+    ASSERT_TRUE(sim.setStablePath(link)) << sim.errorString().toStdString();
+    start({}, link);
+    searchAndPowerOn(foundDtu());
+
+    sim.hangUp(); // the adapter is pulled out
+    const QString gone = tr("COM1 closed: the device is gone (%1)", "COM1已关闭：设备已断开（%1）");
+    ASSERT_TRUE(logged(gone.arg(link))) << window->logLines().join(" | ").toStdString();
+    EXPECT_FALSE(state.PortOpened);
+    EXPECT_FALSE(state.OpenedPortTable[0]);
+    EXPECT_EQ(window->status(StatusPanel::Link), gone.arg(link));
+
+    ASSERT_TRUE(sim.comeBack()) << sim.errorString().toStdString(); // and plugged in again
+    const QString back =
+        tr("COM1 opened again: the device is back (%1)", "COM1已重新打开：设备已恢复连接（%1）");
+    ASSERT_TRUE(logged(back.arg(link))) << window->logLines().join(" | ").toStdString();
+    EXPECT_TRUE(state.PortOpened);
+    EXPECT_EQ(window->status(StatusPanel::Link), "COM1,115200,NONE,8,1");
+
+    click("SpeedButton9"); // no search, no port dialog: the device kept its setting mode
+    ASSERT_TRUE(boxShown(readDone()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Dialogue, ::testing::Values("CN", "EN"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace

@@ -268,8 +268,6 @@ TEST_F(PortSet, EnglishCaptionsAndTheDeviceBesideTheList)
         state.Language = language;
         state.LinkKind = "Network";
         create();
-        dialog->setDeviceLookup(
-            [](int port) { return port == 1 ? QStringLiteral("/dev/ttyUSB0") : QString(); });
         dialog->show();
         const bool english = QLatin1String(language) == QLatin1String("EN");
         EXPECT_EQ(dialog->windowTitle(), english ? "COM port setting" : QStringLiteral("串口设置"));
@@ -284,6 +282,50 @@ TEST_F(PortSet, EnglishCaptionsAndTheDeviceBesideTheList)
         button("ButtonExit")->click();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_FALSE(serial.port(7).open);
+    }
+}
+
+// The log names the device behind the port and the system's reason, with the remedy for a
+// permission problem.
+TEST_F(PortSet, AFailedOpenIsExplainedInTheLog)
+{
+    struct
+    {
+        const char* language;
+        OpenFailure failure;
+        QStringList log;
+    } const cases[] = {
+        {"EN",
+         {"/dev/ttyUSB0", "Permission denied", true},
+         {"COM1 = /dev/ttyUSB0: Permission denied",
+          "You may not use /dev/ttyUSB0: join the group of serial ports (sudo usermod -aG "
+          "dialout $USER), then log out and in again."}},
+        {"CN",
+         {"/dev/ttyUSB0", "Permission denied", true},
+         {"COM1 = /dev/ttyUSB0: Permission denied",
+          QStringLiteral("当前用户无权使用/dev/ttyUSB0：请加入串口用户组（sudo usermod -aG dialout "
+                         "$USER），然后注销并重新登录。")}},
+        {"EN",
+         {"/dev/ttyS0", "Device or resource busy", false},
+         {"COM1 = /dev/ttyS0: Device or resource busy"}},
+        {"EN",
+         {},
+         {"COM1 names no device on this machine: give its device as COM1=<device> in the "
+          "section [SerialPorts] of Config.ini."}},
+        {"CN",
+         {},
+         {QStringLiteral(
+             "COM1在本机没有对应的设备：请在Config.ini的[SerialPorts]节中写明COM1=<设备>。")}},
+    };
+    for (const auto& c : cases) {
+        state = ProgramState{};
+        state.Language = c.language;
+        feedback.log.clear();
+        serial.markBusy(1);
+        serial.failure = c.failure;
+        create();
+        EXPECT_FALSE(state.PortOpened);
+        EXPECT_EQ(feedback.log, c.log) << c.language;
     }
 }
 

@@ -15,7 +15,7 @@ int FakeSerialLibrary::sio_open(int n)
 {
     if (nextOpen)
         return take(nextOpen);
-    if (m_busy.count(n) || m_ports[n].open)
+    if (m_busy.count(n) || away.count(n) || m_ports[n].open)
         return sio::kOpenFail;
     m_ports[n].open = true;
     return sio::kOk;
@@ -78,4 +78,19 @@ int FakeSerialLibrary::sio_close(int n)
         return sio::kBadPort;
     m_ports[n].open = false;
     return sio::kOk;
+}
+
+OpenFailure FakeSerialLibrary::lastOpenFailure(int) const
+{
+    return failure;
+}
+
+void FakeSerialLibrary::hangUp(int n)
+{
+    if (!m_ports[n].open)
+        return;
+    m_ports[n].open = false;
+    away.insert(n);
+    if (m_observer)
+        m_observer->portLost(n, deviceName(n), QStringLiteral("Input/output error"));
 }

@@ -5,7 +5,6 @@
 #include "serial/SerialLibrary.h"
 
 #include <QByteArray>
-
 #include <map>
 #include <optional>
 #include <set>
@@ -28,11 +27,26 @@ public:
     int sio_iqueue(int port) override;
     int sio_read(int port, char* buffer, int count) override;
     int sio_close(int port) override;
+    void setLineObserver(ISerialLineObserver* observer) override { m_observer = observer; }
+    [[nodiscard]] QString deviceName(int port) const override
+    {
+        const auto it = devices.find(port);
+        return it != devices.end() ? it->second : QString();
+    }
+    [[nodiscard]] OpenFailure lastOpenFailure(int port) const override;
 
     // Test controls
     Port& port(int n) { return m_ports[n]; }
     void receive(int n, const QByteArray& bytes) { m_ports[n].incoming += bytes; }
     void markBusy(int n) { m_busy.insert(n); }
+    // The device of an open port goes away: the port closes and the observer is told.
+    void hangUp(int n);
+    // Ports whose device is away: opening them fails as for a device that does not exist.
+    std::set<int> away;
+    // What lastOpenFailure reports for a failed open.
+    OpenFailure failure;
+    // The device each port names ("" for the others).
+    std::map<int, QString> devices{{1, QStringLiteral("/dev/ttyUSB0")}};
     // The next call of the named function returns this code instead of doing its work.
     std::optional<int> nextOpen, nextIoctl, nextWrite, nextIqueue, nextClose;
     // Limits each sio_read to this many bytes (to exercise repeated reads); 0 = no limit.
@@ -44,6 +58,7 @@ public:
     int readCalls = 0;
 
 private:
+    ISerialLineObserver* m_observer = nullptr;
     std::map<int, Port> m_ports;
     std::set<int> m_busy;
 };

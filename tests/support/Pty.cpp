@@ -20,10 +20,16 @@ Pty::Pty()
 
 Pty::~Pty()
 {
+    hangUp();
+}
+
+void Pty::hangUp()
+{
     if (m_slave >= 0)
         ::close(m_slave);
     if (m_master >= 0)
         ::close(m_master);
+    m_slave = m_master = -1;
 }
 
 void Pty::write(const QByteArray& bytes)

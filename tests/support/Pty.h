@@ -19,6 +19,8 @@ public:
     void write(const QByteArray& bytes);
     // What has arrived at the master so far, without waiting.
     [[nodiscard]] QByteArray readAvailable();
+    // Closes both sides held here: the slave the tool has open hangs up.
+    void hangUp();
 
 private:
     int m_master = -1;
