@@ -8,7 +8,10 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -36,6 +39,18 @@ bool isNavigationKey(int key)
     default:
         return false;
     }
+}
+
+// Select all, copy, cut, paste, undo and redo are no typed characters: they work as in any
+// field (a paste is not filtered, as a paste through the menu is not).
+bool isEditingShortcut(const QKeyEvent* key)
+{
+    static constexpr QKeySequence::StandardKey kShortcuts[] = {
+        QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+        QKeySequence::Paste,     QKeySequence::Undo, QKeySequence::Redo};
+    return std::any_of(
+        std::begin(kShortcuts), std::end(kShortcuts),
+        [key](QKeySequence::StandardKey shortcut) { return key->matches(shortcut); });
 }
 
 } // namespace
@@ -105,7 +120,7 @@ bool FieldInput::refusesKey(const Field& field, QEvent* event)
     if (field.filter == KeyFilter::None)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    if (isNavigationKey(key->key()))
+    if (isNavigationKey(key->key()) || isEditingShortcut(key))
         return false;
     const QString typed = key->text();
     return std::any_of(typed.cbegin(), typed.cend(),

@@ -37,6 +37,7 @@ using K = ControlKind;
 
 const QString kToolbar = QStringLiteral("Toolbar");
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
+const QColor kDisabledOnSkyBlue(0x4E, 0x5D, 0x6C);
 const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 constexpr int kToolbarHeight = 73;
 constexpr int kPageAreaWidth = 673;
@@ -172,6 +173,9 @@ private:
         bar->setAutoFillBackground(true);
         QPalette palette = bar->palette();
         palette.setColor(QPalette::Window, kSkyBlue);
+        // A disabled caption reads as disabled, not as missing: a dark grey on the blue.
+        for (const auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+            palette.setColor(QPalette::Disabled, role, kDisabledOnSkyBlue);
         bar->setPalette(palette);
         m_toolbarLayout = new QHBoxLayout(bar);
         m_toolbarLayout->setContentsMargins(kToolbarMargin, 2, kToolbarMargin, 2);
@@ -273,8 +277,9 @@ private:
             button->setAutoRaise(true);
             button->setIcon(ToolbarIcons::icon(iconOf(def.name)));
             button->setIconSize(QSize(32, 32));
-            button->setFixedWidth(kToolButtonWidth);
-            button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+            // 100 pixels, or what its caption needs in a wider font: never cut to "Read P…".
+            button->setMinimumWidth(kToolButtonWidth);
+            button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
             widget = button;
         } else {
             widget = make(def, m_parts.toolbar);

@@ -8,6 +8,7 @@
 #include "app/Guarded.h"
 #include "app/MainController.h"
 #include "app/ParameterFields.h"
+#include "app/QtTranslations.h"
 #include "app/Unit3.h"
 #include "app/WidgetForm.h"
 #include "app/WindowRules.h"
@@ -38,6 +39,11 @@ constexpr int kPollPeriodMs = 20;
 constexpr int kSearchPeriodMs = 300;
 constexpr int kSmsStepPeriodMs = 5000;
 constexpr int kPanelWidths[] = {250, 160, 0};
+constexpr int kDesignWidth = 880;
+constexpr int kDesignHeight = 678;
+// Room kept for the window frame and title bar while the window manager has not told them yet.
+constexpr int kFrameAllowance = 16;
+constexpr int kTitleAllowance = 48;
 
 const QString kSearchHintEn = QStringLiteral(
     "Please  Power off DTU first,when searching in this software then Power on the DTU.");
@@ -93,7 +99,7 @@ TForm1::TForm1(ProgramState& state, ISerialLibrary& serial, IPrompter& prompter,
     }
     for (QMenu* menu : findChildren<QMenu*>())
         menu->setFont(font());
-    resize(880, 678);
+    resize(kDesignWidth, kDesignHeight);
 
     createTimers();
     m_form = std::make_unique<WidgetForm>(*this, *m_pages);
@@ -174,6 +180,8 @@ void TForm1::FormCreate()
 {
     m_state.WorkDir = QDir::currentPath();
     Settings::LoadSettings(PrivateProfile(Settings::configPath(m_state.WorkDir)), m_state);
+    // Before any box: a port that fails to open shows one at once.
+    QtTranslations::installFor(m_state.Language, this);
     arrangeForSettings();
     m_form->setVisible(QStringLiteral("MenuAbout"), ApplyBranding(m_state));
     setWindowTitle(WindowCaption(m_state));
@@ -218,9 +226,27 @@ void TForm1::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    fitToScreen();
     runGuarded(m_prompter, [this] { FormShow(); });
+}
+
+void TForm1::fitToScreen()
+{
+    // The design size where the screen has room for it (the pages scroll otherwise: a small
+    // screen, or a large scale factor), centred on the screen.
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect room = s->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize decorations = frame.isEmpty() ? QSize(kFrameAllowance, kTitleAllowance) : frame;
+    resize(QSize(kDesignWidth, kDesignHeight)
+               .boundedTo(room.size() - decorations)
+               .expandedTo(minimumSizeHint()));
+    QRect placed(QPoint(), frameGeometry().size().expandedTo(size()));
+    placed.moveCenter(room.center());
+    move(placed.topLeft().x() < room.left() ? room.left() : placed.left(),
+         placed.top() < room.top() ? room.top() : placed.top());
 }
 
 void TForm1::FormShow()

@@ -71,6 +71,7 @@ private:
     void FormCreate();
     void arrangeForSettings();
     void FormShow();
+    void fitToScreen();
     void FormClose();
     void showSearchHint();
 

@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 
@@ -16,10 +15,10 @@ QString displayed(QString text)
     return text;
 }
 
+// Standard buttons: Qt writes their texts, in Chinese with the Chinese interface.
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
-    QMessageBox box(icon, caption, displayed(text), QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QMessageBox box(icon, caption, displayed(text), QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -55,11 +54,8 @@ void QtPrompter::error(const QString& text)
 bool QtPrompter::confirm(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), displayed(text),
-                    QMessageBox::NoButton, m_parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-    box.exec();
-    return box.clickedButton() == yes;
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPrompter::password(const QString& title, const QString& prompt)
@@ -68,8 +64,6 @@ std::optional<QString> QtPrompter::password(const QString& title, const QString&
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextEchoMode(QLineEdit::Password);
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Cancel"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

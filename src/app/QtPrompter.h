@@ -1,5 +1,6 @@
 #pragma once
-// QtPrompter: the production prompter, with the captions and button texts of the tool's boxes.
+// QtPrompter: the production prompter: the tool's boxes with their captions, and Qt's standard
+// buttons, whose texts follow Qt's translation (OK, Yes, No; 确定, 是, 否).
 
 #include "app/Prompter.h"
 

@@ -1,5 +1,6 @@
 #include "app/ToolbarIcons.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -143,6 +144,23 @@ QPixmap render(ToolbarIcon which, int scale)
     return pixmap;
 }
 
+// The picture of a disabled button: grey and a little faded, but plain on the toolbar's blue
+// (the style's own disabled picture is nearly white there).
+QPixmap disabled(const QPixmap& picture)
+{
+    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(line[x]) * 3 / 4;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 3 / 4);
+        }
+    }
+    QPixmap out = QPixmap::fromImage(image);
+    out.setDevicePixelRatio(picture.devicePixelRatio());
+    return out;
+}
+
 } // namespace
 
 namespace ToolbarIcons {
@@ -150,8 +168,11 @@ namespace ToolbarIcons {
 QIcon icon(ToolbarIcon which)
 {
     QIcon icon;
-    icon.addPixmap(render(which, 1));
-    icon.addPixmap(render(which, 2));
+    for (const int scale : {1, 2}) {
+        const QPixmap picture = render(which, scale);
+        icon.addPixmap(picture);
+        icon.addPixmap(disabled(picture), QIcon::Disabled);
+    }
     return icon;
 }
 

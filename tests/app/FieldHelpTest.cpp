@@ -178,20 +178,33 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"DeviceNameTakesAll", "Edit9", "x+y", "x+y"}),
     CaseName());
 
-TEST_F(WindowFixture, BackspaceWorksAndPasteShortcutsDoNothingInFilteredFields)
+TEST_F(WindowFixture, EditingShortcutsWorkInFilteredFieldsAsInAnyField)
 {
     start();
     auto* port = widget<QLineEdit>("Edit4");
     QTest::keyClicks(port, "123");
     QTest::keyClick(port, Qt::Key_Backspace);
     EXPECT_EQ(port->text(), "12");
-    QApplication::clipboard()->setText("99");
+
+    QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier); // select all, then type over it
+    QTest::keyClicks(port, "80");
+    EXPECT_EQ(port->text(), "80");
+    QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(port, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "80");
+    QTest::keyClick(port, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(port->text(), "");
+    QTest::keyClick(port, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(port->text(), "80");
+
+    // A paste is not filtered, by the keys or by the menu; the checks of a set report such text.
+    port->clear();
+    QApplication::clipboard()->setText("9a");
     QTest::keyClick(port, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(port->text(), "12");
-    // Pasting by the edit menu is not filtered; the checks of a set report such text.
-    QApplication::clipboard()->setText("ab");
-    port->paste();
-    EXPECT_EQ(port->text(), "12ab");
+    EXPECT_EQ(port->text(), "9a");
+    // Letters with a modifier that makes no shortcut are still typed characters.
+    QTest::keyClick(port, Qt::Key_B, Qt::ShiftModifier);
+    EXPECT_EQ(port->text(), "9a");
 }
 
 TEST_F(WindowFixture, SimCodeTakesTwentyDigitsInEnglishElevenInChinese)

@@ -2,6 +2,11 @@
 #include "WindowFixture.h"
 #include "store/CodePage.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -239,6 +244,58 @@ TEST_F(Startup, JunkSettingsStartWithDefaults)
     create(junk);
     EXPECT_EQ(state.PortNumber, 1);
     EXPECT_EQ(state.LinkKind, "Com");
+}
+
+} // namespace
+
+namespace {
+
+// Qt writes the buttons of the boxes and the right-click menu of a field itself: in Chinese with
+// the Chinese interface.
+TEST_F(Startup, QtsOwnTextsFollowTheLanguage)
+{
+    inEachLanguage([&](bool english) {
+        create(languageConfig(english));
+        QMessageBox box(QMessageBox::Question, "Confirm", "?", QMessageBox::Yes | QMessageBox::No);
+        const QString yes = box.button(QMessageBox::Yes)->text().remove('&');
+        QMessageBox ok(QMessageBox::Warning, "Warning", "!", QMessageBox::Ok);
+        const QString okText = ok.button(QMessageBox::Ok)->text();
+        std::unique_ptr<QMenu> menu(widget<QLineEdit>("Edit16")->createStandardContextMenu());
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries << action->text();
+        if (english) {
+            EXPECT_EQ(yes, "Yes");
+            EXPECT_EQ(okText, "OK");
+            EXPECT_TRUE(entries.join(' ').contains("Copy")) << entries.join(' ').toStdString();
+        } else {
+            EXPECT_TRUE(yes.startsWith(QStringLiteral("是"))) << yes.toStdString();
+            EXPECT_EQ(okText, QStringLiteral("确定"));
+            EXPECT_TRUE(entries.join(' ').contains(QStringLiteral("复制")))
+                << entries.join(' ').toStdString();
+        }
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The window fits a 1366 x 768 screen at scale 1 and a 1920 x 1080 screen at scale 1.5 (1280 x 720
+// in the window's own pixels), a task bar and a title bar taken off: its pages scroll rather than
+// hold it large. Shown on a smaller screen, it takes no more than the screen offers.
+TEST_F(Startup, TheWindowFitsSmallAndScaledScreens)
+{
+    inEachLanguage([&](bool english) {
+        start(languageConfig(english));
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        EXPECT_LE(least.width(), 1280 - 20);
+        EXPECT_LE(least.height(), 720 - 80);
+        const QRect room = window->screen()->availableGeometry();
+        EXPECT_LE(window->width(), room.width());
+        EXPECT_LE(window->height(), room.height());
+        EXPECT_TRUE(room.contains(window->geometry().topLeft()));
+    });
 }
 
 } // namespace
