@@ -2,12 +2,12 @@
 // layer, a pseudo-terminal and the simulator: the 20 ms poll and the 133 ms idle gap put it
 // between 120 and 140 ms by design. Prints the median and the worst of the round trips.
 #include "PtySimulator.h"
-#include "ScriptedPrompter.h"
-#include "app/Clock.h"
-#include "app/GlobleVar.h"
+#include "RecordingFeedback.h"
+#include "core/Clock.h"
+#include "core/GlobleVar.h"
 #include "protocol/ReceiveAssembler.h"
 #include "serial/QtSerialLibrary.h"
-#include "serial/commfunction.h"
+#include "serial/SerialPortSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,17 +26,16 @@ int main(int argc, char** argv)
     sim.device().knobs().searchWindowMs = 0;
     sim.device().powerOn();
 
-    ScriptedPrompter prompter;
-    QtSerialLibrary serial(
-        PortResolver([&](int) { return sim.slavePath(); }, [] { return QList<PortResolver::SystemPort>{}; }));
-    TCommFun fun(serial, prompter);
+    QtSerialLibrary serial(PortResolver([&](int) { return sim.slavePath(); },
+                                        [] { return QList<PortResolver::SystemPort>{}; }));
+    RecordingFeedback feedback;
     ProgramState state;
-    state.CommFun = &fun;
-    if (!fun.SerialOpen(1)) {
+    SerialPortSession port(state, serial, feedback);
+    port.start(); // COM1, 115200, 8N1
+    if (!state.PortOpened) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(sim.slavePath()));
         return 1;
     }
-    fun.SerialConfigure(1, 0x10, 0x00, 0x00, 0x03);
 
     QElapsedTimer clock;
     clock.start();
@@ -49,8 +48,7 @@ int main(int argc, char** argv)
     std::vector<double> afterTakeMs; // from the poll that took the last piece
     qint64 lastTakeAt = 0;
     int received = 0;
-    ReceiveAssembler assembler(state, dayClock, [&](const QByteArray&) {
-        state.ReceiveBuffer.clear();
+    ReceiveAssembler assembler(state, dayClock, port, [&](const QByteArray&) {
         const qint64 now = clock.nsecsElapsed();
         latenciesMs.push_back(double(now - lastByteAt) / 1e6);
         afterTakeMs.push_back(double(now - lastTakeAt) / 1e6);
@@ -70,9 +68,9 @@ int main(int argc, char** argv)
     int sent = 0;
     const auto next = [&] {
         if (sent == 0)
-            (void)fun.SerialWrite(1, QByteArray(10, char(0xAA)), 10);
+            (void)port.SendSerialFrame(QByteArray(10, char(0xAA)));
         else
-            (void)fun.SerialWrite(1, readAll, int(readAll.size()));
+            (void)port.SendSerialFrame(readAll);
         ++sent;
     };
     // Each request goes out at a random moment of the poll period, as a user's click would.

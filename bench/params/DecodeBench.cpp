@@ -19,7 +19,7 @@ QString repeatedTo64KiB(const QByteArray& records)
     QByteArray payload;
     while (payload.size() + records.size() <= kPayload)
         payload += records;
-    return TCommFun::BytesToHex(payload);
+    return Conversions::BytesToHex(payload);
 }
 
 QByteArray record(quint8 tag, const QByteArray& value)

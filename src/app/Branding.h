@@ -1,7 +1,7 @@
 #pragma once
 // Branding: title and company text of the two brandings of the tool.
 
-#include "app/GlobleVar.h"
+#include "core/GlobleVar.h"
 
 // Sets TitleText and, under the customer branding, CompanyText. Returns whether the About entry
 // of the help menu is shown (only under the customer branding).

@@ -1,7 +1,7 @@
 #include "app/FieldInput.h"
 
-#include "app/Feedback.h"
-#include "app/GlobleVar.h"
+#include "core/Feedback.h"
+#include "core/GlobleVar.h"
 #include "app/WidgetForm.h"
 #include "store/FieldHelp.h"
 

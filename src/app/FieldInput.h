@@ -3,7 +3,7 @@
 // replaces the log pane when a field is entered, the key filters of the numeric and telephone
 // fields, and the output interval that becomes "0" when left empty.
 
-#include "app/FormCatalogue.h"
+#include "core/FormCatalogue.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "app/FormBuilder.h"
 
 #include "app/CompactTabStyle.h"
-#include "app/FormCatalogue.h"
+#include "core/FormCatalogue.h"
 #include "app/ToolbarIcons.h"
 #include "app/WidgetForm.h"
 

@@ -1,37 +1,26 @@
 #include "app/MainController.h"
 
-#include "app/Clock.h"
-#include "app/GlobleVar.h"
-#include "app/Guarded.h"
 #include "app/MainForm.h"
+#include "app/Unit_ChangeMode.h"
 #include "app/WidgetForm.h"
+#include "core/Clock.h"
+#include "core/GlobleVar.h"
+#include "core/Guarded.h"
 #include "net/UnconnectedNetwork.h"
-#include "params/ParameterOperations.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/ModeSwitch.h"
+#include "protocol/ParameterOperations.h"
 #include "protocol/ReceiveAssembler.h"
 #include "protocol/ReplyDispatcher.h"
 #include "protocol/ReplyWatch.h"
-#include "protocol/Unit_ChangeMode.h"
 #include "serial/PortRecovery.h"
-#include "serial/Portset.h"
-#include "sms/SmsReplyHandler.h"
+#include "serial/SerialPortSession.h"
+#include "sms/SmsTextLogger.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QTimer>
 #include <functional>
-
-namespace {
-
-QTimer& timer(TForm1& window, const char* name)
-{
-    auto* t = window.findChild<QTimer*>(QLatin1String(name));
-    Q_ASSERT(t);
-    return *t;
-}
-
-} // namespace
 
 MainController::MainController(ProgramState& state, TForm1& window, const IClock& clock)
     : QObject(&window)
@@ -40,30 +29,30 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
     , m_network(std::make_unique<UnconnectedNetwork>())
 {
     IFormView& form = window.form();
+    SerialPortSession& serial = window.serialPort();
+    // The road of the settings: the serial port, or the relay connection.
+    ILink& link = state.isNetwork() ? static_cast<ILink&>(*m_network) : serial;
     m_watch = new ReplyWatch(state, window, clock, this);
     m_recovery = new PortRecovery(state, window.serialLibrary(), window,
                                   [this] { m_watch->abandon(); }, this);
-    m_operations = std::make_unique<ParameterOperations>(state, form, window, *m_network, *m_watch);
-    m_search =
-        new DeviceSearch(state, form, window, timer(window, "Timer2"), window.portDialog(), this);
-    m_search->setPictureHandler([&window](bool stop) {
+    m_operations =
+        std::make_unique<ParameterOperations>(state, form, window, link, serial, *m_watch);
+    m_search = new DeviceSearch(state, form, window, window.timer(TimerId::Search), serial, this);
+    connect(m_search, &DeviceSearch::pictureChanged, &window, [&window](bool stop) {
         window.setSearchPicture(stop ? ToolbarIcon::Stop : ToolbarIcon::Search);
-    });
-    // A failed Open and the dialog's Close end a running search; the picture goes back too.
-    window.portDialog().setStopSearchLoop([this, &window] {
-        m_search->stopLoop();
-        window.setSearchPicture(ToolbarIcon::Search);
     });
     m_sms = std::make_unique<SmsTextLogger>(state, window);
     m_dispatcher = std::make_unique<ReplyDispatcher>(
-        ReplyDispatcher::Context{state, form, window, timer(window, "Timer1"), *m_search,
-                                 *m_operations, window.portDialog(), *m_network, *m_sms, *m_watch});
+        ReplyDispatcher::Context{state, form, window, window.timer(TimerId::Poll), *m_search,
+                                 *m_operations, serial, *m_network, *m_sms, *m_watch});
     m_assembler = std::make_unique<ReceiveAssembler>(
-        state, clock, [this](const QByteArray& block) { m_dispatcher->DispatchReply(block); },
+        state, clock, serial,
+        [this](const QByteArray& block) { m_dispatcher->DispatchReply(block); },
         [this] { m_watch->bytesArrived(); });
     m_changeMode = new TForm_ChangeMode(
         state, window.prompter(),
-        [this](int mode) { SwitchMode(m_state, m_window, *m_watch, mode); }, &window);
+        [this, &serial](int mode) { SwitchMode(m_state, m_window, serial, *m_watch, mode); },
+        &window);
     connectControls();
 }
 
@@ -182,8 +171,8 @@ void MainController::connectControls()
         else
             qWarning("no control %s to connect", name);
     }
-    connect(&timer(m_window, "Timer1"), &QTimer::timeout, this,
+    connect(&m_window.timer(TimerId::Poll), &QTimer::timeout, this,
             [this] { runGuarded(m_window.prompter(), [this] { m_assembler->Tick(); }); });
-    connect(&timer(m_window, "Timer2"), &QTimer::timeout, this,
+    connect(&m_window.timer(TimerId::Search), &QTimer::timeout, this,
             [this] { runGuarded(m_window.prompter(), [this] { m_search->Tick(); }); });
 }

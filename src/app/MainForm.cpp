@@ -1,20 +1,20 @@
 #include "app/MainForm.h"
 
 #include "app/Branding.h"
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "app/FieldInput.h"
 #include "app/FormBuilder.h"
-#include "app/GlobleVar.h"
-#include "app/Guarded.h"
+#include "core/GlobleVar.h"
+#include "core/Guarded.h"
 #include "app/MainController.h"
-#include "app/ParameterFields.h"
+#include "params/ParameterFields.h"
 #include "app/QtTranslations.h"
 #include "app/Unit3.h"
 #include "app/WidgetForm.h"
-#include "app/WindowRules.h"
-#include "serial/Portset.h"
+#include "core/WindowRules.h"
+#include "app/Portset.h"
 #include "serial/SerialLibrary.h"
-#include "serial/commfunction.h"
+#include "serial/SerialPortSession.h"
 #include "store/PrivateProfile.h"
 #include "store/Settings.h"
 
@@ -107,11 +107,13 @@ TForm1::TForm1(ProgramState& state, ISerialLibrary& serial, IPrompter& prompter,
     connectControls();
 
     FormCreate();
-    // The port dialog is created next; its creation step opens the port in serial mode.
-    m_portDialog = new TfrmPortSet(
-        m_state, m_serial, m_prompter, *this, *m_form, [this] { m_timers[1]->stop(); }, this);
+    // The serial port and its dialog come next; the search, which a failed open ends, before the
+    // port is opened (in serial mode) at the end of the creation.
+    m_serialPort = new SerialPortSession(m_state, m_serial, *this, this);
+    m_portDialog = new TfrmPortSet(m_state, *m_serialPort, this);
     m_aboutBox = new TForm3(m_state, this);
     m_controller = new MainController(m_state, *this, m_clock);
+    m_serialPort->start();
 }
 
 TForm1::~TForm1() = default;
@@ -185,8 +187,6 @@ void TForm1::FormCreate()
     arrangeForSettings();
     m_form->setVisible(QStringLiteral("MenuAbout"), ApplyBranding(m_state));
     setWindowTitle(WindowCaption(m_state));
-    m_commFun = std::make_unique<TCommFun>(m_serial, m_prompter);
-    m_state.CommFun = m_commFun.get();
     m_state.IdleGap = 133;
     setStatus(StatusPanel::Company, m_state.CompanyText);
     ParameterFields::ClearAllParameterFields(*m_form);
@@ -195,12 +195,12 @@ void TForm1::FormCreate()
 
 void TForm1::arrangeForSettings()
 {
-    QTimer* heartbeat = m_timers[2];
-    heartbeat->setInterval(periodMs(m_state.HeartInterval));
-    m_state.HeartEnabled ? heartbeat->start() : heartbeat->stop();
-    QTimer* onlineCheck = m_timers[3];
-    onlineCheck->setInterval(periodMs(m_state.CheckOnlineInterval));
-    m_state.CheckOnlineEnabled ? onlineCheck->start() : onlineCheck->stop();
+    QTimer& heartbeat = timer(TimerId::Heartbeat);
+    heartbeat.setInterval(periodMs(m_state.HeartInterval));
+    m_state.HeartEnabled ? heartbeat.start() : heartbeat.stop();
+    QTimer& onlineCheck = timer(TimerId::OnlineCheck);
+    onlineCheck.setInterval(periodMs(m_state.CheckOnlineInterval));
+    m_state.CheckOnlineEnabled ? onlineCheck.start() : onlineCheck.stop();
 
     const QString choice = m_state.DeviceKind == 0 ? QStringLiteral("RadioButtonDtu")
                                                    : QStringLiteral("RadioButtonSmsModem");
@@ -212,11 +212,11 @@ void TForm1::arrangeForSettings()
     WindowRules::ApplyLinkKind(*m_form, m_state);
     if (m_state.isNetwork()) {
         clearLog();
-        m_timers[1]->stop();
-        m_timers[0]->stop();
+        timer(TimerId::Search).stop();
+        timer(TimerId::Poll).stop();
         setStatus(StatusPanel::Link, WindowRules::NetworkProtocolStatus(m_state));
     } else {
-        m_timers[0]->start();
+        timer(TimerId::Poll).start();
     }
 }
 
@@ -277,8 +277,6 @@ void TForm1::FormClose()
     if (m_closed)
         return;
     m_closed = true;
-    m_state.CommFun = nullptr;
-    m_commFun.reset();
     runGuarded(m_prompter, [this] {
         PrivateProfile file(Settings::configPath(m_state.WorkDir));
         Settings::SaveSettings(file, m_state);

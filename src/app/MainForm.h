@@ -3,7 +3,7 @@
 // catalogue, applies the window's own rules and the language, owns the timers, the dialogs and
 // CommFun, and routes events to the logic.
 
-#include "app/Feedback.h"
+#include "core/Feedback.h"
 #include "app/ToolbarIcons.h"
 
 #include <QMainWindow>
@@ -18,11 +18,21 @@ class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
 class QTimer;
-class TCommFun;
+class SerialPortSession;
 class TForm3;
 class TfrmPortSet;
 class WidgetForm;
 struct ProgramState;
+
+// The main window's five timers, Timer1 .. Timer5.
+enum class TimerId
+{
+    Poll = 1,        // the serial poll, 20 ms
+    Search = 2,      // the search loop, 300 ms
+    Heartbeat = 3,   // the heartbeat to the relay
+    OnlineCheck = 4, // the online check through the relay
+    SmsStep = 5,     // the next message of a group sending
+};
 
 class TForm1 : public QMainWindow, public IFeedback
 {
@@ -46,11 +56,12 @@ public:
     // The device logic behind the buttons, menu entries and timers.
     [[nodiscard]] MainController& controller() { return *m_controller; }
     [[nodiscard]] TfrmPortSet& portDialog() { return *m_portDialog; }
+    [[nodiscard]] SerialPortSession& serialPort() { return *m_serialPort; }
     [[nodiscard]] ISerialLibrary& serialLibrary() { return m_serial; }
     [[nodiscard]] TForm3& aboutBox() { return *m_aboutBox; }
 
-    // Timer1 (serial poll, 20 ms), also findable as findChild<QTimer*>("Timer1") like the others.
-    [[nodiscard]] QTimer* pollTimer() const { return m_timers[0]; }
+    // The timers, also findable by their names ("Timer1" ...).
+    [[nodiscard]] QTimer& timer(TimerId id) const { return *m_timers[int(id) - 1]; }
     [[nodiscard]] bool aboutEntryVisible() const;
 
     // The search button's picture: the search picture while idle, the stop picture while a
@@ -92,7 +103,6 @@ private:
     ISerialLibrary& m_serial;
     IPrompter& m_prompter;
     const IClock& m_clock;
-    std::unique_ptr<TCommFun> m_commFun;
     std::unique_ptr<WidgetForm> m_form;
     bool m_shown = false;
     bool m_closed = false;
@@ -101,6 +111,7 @@ private:
     QLabel* m_panels[3] = {};
     QTabWidget* m_pages = nullptr;
     QPlainTextEdit* m_log = nullptr;
+    SerialPortSession* m_serialPort = nullptr;
     TfrmPortSet* m_portDialog = nullptr;
     TForm3* m_aboutBox = nullptr;
     MainController* m_controller = nullptr;

@@ -2,7 +2,7 @@
 // QtPrompter: the production prompter: the tool's boxes with their captions, and Qt's standard
 // buttons, whose texts follow Qt's translation (OK, Yes, No; 确定, 是, 否).
 
-#include "app/Prompter.h"
+#include "core/Prompter.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "app/Unit3.h"
 
-#include "app/GlobleVar.h"
+#include "core/GlobleVar.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/WidgetForm.h"
 
-#include "app/FormCatalogue.h"
+#include "core/FormCatalogue.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 // WidgetForm: the form view over the real widgets of the main window, found by object name.
 
-#include "app/FormView.h"
+#include "core/FormView.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,9 +1,10 @@
-#include "app/Clock.h"
-#include "app/GlobleVar.h"
+#include "core/Clock.h"
+#include "core/GlobleVar.h"
 #include "app/MainForm.h"
 #include "app/QtPrompter.h"
 #include "serial/PortResolver.h"
 #include "serial/QtSerialLibrary.h"
+#include "store/Settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +17,10 @@ int main(int argc, char* argv[])
     ProgramState state;
     QtPrompter prompter;
     SystemClock clock;
-    QtSerialLibrary serial(PortResolver::forWorkDir(QDir::currentPath()));
+    const QString workDir = QDir::currentPath();
+    QtSerialLibrary serial(PortResolver(
+        [workDir](int port) { return Settings::SerialPortKey(workDir, port); },
+        &PortResolver::listSystemPorts));
 
     TForm1 form(state, serial, prompter, clock);
     prompter.setParent(&form);

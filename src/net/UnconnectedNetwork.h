@@ -1,13 +1,18 @@
 #pragma once
 // UnconnectedNetwork: stands in for the relay connection and the network dialog until they exist:
-// nothing is sent and no IO level is shown.
+// frames handed to it go nowhere and no IO level is shown.
 
-#include "net/NetworkLink.h"
+#include "core/Link.h"
+#include "core/NetworkIoView.h"
 
-class UnconnectedNetwork final : public INetworkLink, public INetworkIoView
+class UnconnectedNetwork final : public ILink, public INetworkIoView
 {
 public:
-    void NetworkSend(const QString&, const QByteArray&) override {}
+    [[nodiscard]] LinkKind kind() const override { return LinkKind::Network; }
+    bool send(const QByteArray&) override { return true; }
+    void open() override {}
+    void close() override {}
+    [[nodiscard]] bool isOpen() const override { return false; }
     void setPinLevel(int, int) override {}
     void appendLog(const QString&) override {}
 };

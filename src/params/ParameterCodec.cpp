@@ -1,14 +1,12 @@
 #include "params/ParameterCodec.h"
 
-#include "app/Feedback.h"
-#include "app/FormCatalogue.h"
-#include "app/FormView.h"
-#include "app/GlobleVar.h"
-#include "app/Prompter.h"
+#include "core/Feedback.h"
+#include "core/FormCatalogue.h"
+#include "core/FormView.h"
 #include "params/ParameterTables.h"
 #include "params/RecordFormats.h"
 #include "params/TimedSwitchRecord.h"
-#include "serial/commfunction.h"
+#include "core/Conversions.h"
 #include "store/CodePage.h"
 
 #include <QLatin1Char>
@@ -177,7 +175,7 @@ QByteArray valueBytes(const IFormView& form, const EncodeRow& row)
     case Encoding::ChoiceNumber:
         return number(choiceEntry(form, row));
     case Encoding::HexDigits:
-        return TCommFun::HexToBytes(form.text(row.fields[0]));
+        return Conversions::HexToBytes(form.text(row.fields[0]));
     case Encoding::Ucs2:
         return TextToUcs2Hex(form.text(row.fields[0])).toLatin1();
     case Encoding::Message: {
@@ -190,21 +188,6 @@ QByteArray valueBytes(const IFormView& form, const EncodeRow& row)
         return TimedSwitchRecord::Encode(form).mid(2);
     }
     return {};
-}
-
-Encoded encodeRows(const IFormView& form, std::span<const EncodeRow> rows)
-{
-    Encoded out;
-    for (const EncodeRow& row : rows) {
-        if (!rowApplies(form, row))
-            continue;
-        const QByteArray value = valueBytes(form, row).left(kMaxValueBytes);
-        out.payload.append(char(row.tag));
-        out.payload.append(char(value.size()));
-        out.payload.append(value);
-    }
-    out.lengthHex = QStringLiteral("%1").arg(out.payload.size(), 4, 16, QLatin1Char('0')).toUpper();
-    return out;
 }
 
 // ---- refusal --------------------------------------------------------------------------------
@@ -347,19 +330,49 @@ std::optional<Unfit> checkRow(const IFormView& form, const EncodeRow& row)
     return std::nullopt;
 }
 
-std::span<const EncodeRow> rowsToSend(int group, bool smsModemEncoder)
+std::span<const EncodeRow> rowsToSend(int group, Encoder encoder)
 {
     // The timed-switch page is sent with the DTU's record in both work modes.
-    if (smsModemEncoder && group != ParameterTables::kTimedSwitchGroup)
+    if (encoder == Encoder::SmsModem && group != ParameterTables::kTimedSwitchGroup)
         return ParameterTables::smsModemGroup(group);
     return ParameterTables::dtuGroup(group);
+}
+
+enum class Unfitting
+{
+    Refuse, // a set: the first unfit value ends the walk
+    Cut,    // the bare encoders: a value is cut or masked so that its record stays well formed
+};
+
+SetRecords encodeRows(const IFormView& form, std::span<const EncodeRow> rows, Unfitting unfitting)
+{
+    SetRecords out;
+    Encoded& encoded = out.encoded;
+    for (const EncodeRow& row : rows) {
+        if (!rowApplies(form, row))
+            continue;
+        if (unfitting == Unfitting::Refuse) {
+            if (auto found = checkRow(form, row)) {
+                out.unfit = std::move(found);
+                out.encoded = {};
+                return out;
+            }
+        }
+        const QByteArray value = valueBytes(form, row).left(kMaxValueBytes);
+        encoded.payload.append(char(row.tag));
+        encoded.payload.append(char(value.size()));
+        encoded.payload.append(value);
+    }
+    encoded.lengthHex =
+        QStringLiteral("%1").arg(encoded.payload.size(), 4, 16, QLatin1Char('0')).toUpper();
+    return out;
 }
 
 // ---- decoding -------------------------------------------------------------------------------
 
 int hexNibble(QChar c)
 {
-    return TCommFun::HexDigit(c);
+    return Conversions::HexDigit(c);
 }
 
 // An index of at most int range, or -1 (which leaves no selection).
@@ -372,7 +385,7 @@ int indexOf(QStringView digits, int minus)
 }
 
 // The value bytes of one record (at most 255, so they stay on the stack), converted like
-// TCommFun::HexToBytes: a last lone digit is a byte of its own, an invalid digit reads as 0.
+// Conversions::HexToBytes: a last lone digit is a byte of its own, an invalid digit reads as 0.
 using ValueBytes = QVarLengthArray<char, 256>;
 
 ValueBytes bytesOf(QStringView digits)
@@ -504,8 +517,8 @@ void walkRecords(IFormView& form, IFeedback* feedback, QStringView hex,
     const qsizetype end = hex.size();
     // A header cut short is no record: there is no length to apply a value by.
     while (end - pos >= 4) {
-        const auto tag = quint8(TCommFun::HexPairToByte(hex.mid(pos, 2)));
-        const int length = TCommFun::HexPairToByte(hex.mid(pos + 2, 2));
+        const auto tag = quint8(Conversions::HexPairToByte(hex.mid(pos, 2)));
+        const int length = Conversions::HexPairToByte(hex.mid(pos + 2, 2));
         const qsizetype valueStart = pos + 4;
         const qsizetype wanted = 2 * qsizetype(length);
         const qsizetype present = std::min(wanted, end - valueStart);
@@ -533,7 +546,7 @@ void walkRecords(IFormView& form, IFeedback* feedback, QStringView hex,
 
 Encoded EncodeParameterGroup(const IFormView& form, int group)
 {
-    return encodeRows(form, ParameterTables::dtuGroup(group));
+    return encodeRows(form, ParameterTables::dtuGroup(group), Unfitting::Cut).encoded;
 }
 
 Encoded EncodeSmsModemGroup(const IFormView& form, int group)
@@ -541,29 +554,12 @@ Encoded EncodeSmsModemGroup(const IFormView& form, int group)
     const auto rows = ParameterTables::smsModemGroup(group);
     if (rows.empty())
         return {};
-    return encodeRows(form, rows);
+    return encodeRows(form, rows, Unfitting::Cut).encoded;
 }
 
-std::optional<Unfit> FindUnfitValue(const IFormView& form, int group, bool smsModemEncoder)
+SetRecords EncodeForSet(const IFormView& form, int group, Encoder encoder)
 {
-    for (const EncodeRow& row : rowsToSend(group, smsModemEncoder)) {
-        if (!rowApplies(form, row))
-            continue;
-        if (auto found = checkRow(form, row))
-            return found;
-    }
-    return std::nullopt;
-}
-
-bool CheckRecordsFit(IFormView& form, IPrompter& prompter, const ProgramState& state, int group,
-                     bool smsModemEncoder)
-{
-    const auto found = FindUnfitValue(form, group, smsModemEncoder);
-    if (!found)
-        return true;
-    form.focus(found->field);
-    prompter.warning(state.pick(found->en, found->cn));
-    return false;
+    return encodeRows(form, rowsToSend(group, encoder), Unfitting::Refuse);
 }
 
 void DecodeParameterRecords(IFormView& form, IFeedback& feedback, QStringView hexText)

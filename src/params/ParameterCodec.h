@@ -10,8 +10,6 @@
 
 class IFeedback;
 class IFormView;
-class IPrompter;
-struct ProgramState;
 
 namespace ParameterCodec {
 
@@ -32,22 +30,30 @@ struct Encoded
 // text over 63 characters), characters GBK cannot hold, a fixed-length text of another length, a
 // number that is no decimal integer, is negative or does not fit its 1, 2 or 4 bytes, a choice
 // with no selection that the checks before it do not cover. Only the records the set would send
-// count (a box left clear, an empty optional field). smsModemEncoder: the set takes the SMS
-// modem's records (SetUsesSmsModemEncoder of CommandBuilder); group 7 is the DTU's timed-switch
-// record either way.
+// count (a box left clear, an empty optional field).
 struct Unfit
 {
     QString field; // designer name of the control
     QString en;    // the warning, naming the field
     QString cn;
 };
-[[nodiscard]] std::optional<Unfit> FindUnfitValue(const IFormView& form, int group,
-                                                  bool smsModemEncoder);
 
-// Runs FindUnfitValue; on a finding shows the warning in the state's language, moves the focus
-// to the field and returns false. Nothing malformed ever goes on the wire.
-[[nodiscard]] bool CheckRecordsFit(IFormView& form, IPrompter& prompter, const ProgramState& state,
-                                   int group, bool smsModemEncoder);
+// Which records a set carries: the DTU's groups 1..7, or the SMS modem's 1..3 (where group 7 is
+// still the DTU's timed-switch record).
+enum class Encoder
+{
+    Dtu,
+    SmsModem,
+};
+
+// The records of a set, or the first value that cannot travel: one walk over the group's fields,
+// each checked as it is encoded. Nothing malformed ever goes on the wire.
+struct SetRecords
+{
+    Encoded encoded;           // empty when a value is unfit
+    std::optional<Unfit> unfit;
+};
+[[nodiscard]] SetRecords EncodeForSet(const IFormView& form, int group, Encoder encoder);
 
 // Reply payloads as hex text, two digits per byte. Never read outside the text, never loop
 // forever, whatever the bytes; linear in the text. A record whose header (tag and length) is cut

@@ -5,7 +5,7 @@
 // received tag does to the fields. The encoders and decoders of ParameterCodec are small loops
 // over these rows.
 
-#include "params/Choices.h"
+#include "core/Choices.h"
 
 #include <QString>
 #include <QStringList>

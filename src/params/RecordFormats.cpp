@@ -1,6 +1,6 @@
 #include "params/RecordFormats.h"
 
-#include "serial/commfunction.h"
+#include "core/Conversions.h"
 
 #include <QLatin1Char>
 #include <vector>
@@ -12,7 +12,7 @@ namespace {
 // An invalid digit reads as 0, as everywhere in the reply parsing.
 int nibble(QChar c)
 {
-    return std::max(TCommFun::HexDigit(c), 0);
+    return std::max(Conversions::HexDigit(c), 0);
 }
 
 // The digits after the leading zeros (invalid digits count as zeros there too).

@@ -1,8 +1,6 @@
 #include "protocol/CommandBuilder.h"
 
-#include "app/GlobleVar.h"
-#include "app/OperationError.h"
-#include "params/ParameterCodec.h"
+#include "core/GlobleVar.h"
 #include "params/ParameterTables.h"
 
 #include <optional>
@@ -64,23 +62,11 @@ std::optional<QByteArray> ioOutputs(int group)
     }
 }
 
-QByteArray checkedRecords(const ProgramState& state, const IFormView& form, int group,
-                          bool smsModemEncoder)
-{
-    if (const auto found = ParameterCodec::FindUnfitValue(form, group, smsModemEncoder))
-        throw OperationError(state.pick(found->en, found->cn));
-    if (smsModemEncoder && group != ParameterTables::kTimedSwitchGroup)
-        return ParameterCodec::EncodeSmsModemGroup(form, group).payload;
-    return ParameterCodec::EncodeParameterGroup(form, group).payload;
-}
-
-QByteArray serialFrame(const ProgramState& state, const IFormView& form, quint8 command, int group)
+QByteArray serialFrame(quint8 command, const QByteArray& records)
 {
     switch (command) {
     case Command::SetGroup:
-        return deviceFrame(command,
-                           checkedRecords(state, form, group,
-                                          SetUsesSmsModemEncoder(state, QStringLiteral("Com"))));
+        return deviceFrame(command, records);
     case Command::ReadAll:
         return deviceFrame(command, {});
     case Command::ReadBackupNumbers:
@@ -94,11 +80,12 @@ QByteArray serialFrame(const ProgramState& state, const IFormView& form, quint8 
     }
 }
 
-QByteArray networkFrame(const ProgramState& state, const IFormView& form, quint8 command, int group)
+QByteArray networkFrame(const ProgramState& state, quint8 command, int group,
+                        const QByteArray& records)
 {
     switch (command) {
     case Command::NetSetGroup:
-        return BuildNetworkFrame(state, command, checkedRecords(state, form, group, false));
+        return BuildNetworkFrame(state, command, records);
     case Command::NetReadAll:
     case Command::NetRestore:
     case Command::Restart:
@@ -118,18 +105,20 @@ QByteArray networkFrame(const ProgramState& state, const IFormView& form, quint8
 
 } // namespace
 
-bool SetUsesSmsModemEncoder(const ProgramState& state, const QString& linkKind)
+bool SetUsesSmsModemEncoder(const ProgramState& state, LinkKind link)
 {
-    return state.DeviceKind == 1 && linkKind == QLatin1String("Com");
+    return state.DeviceKind == 1 && link == LinkKind::Com;
 }
 
-QByteArray BuildCommandFrame(const ProgramState& state, const IFormView& form,
-                             const QString& linkKind, quint8 command, int group)
+QByteArray BuildCommandFrame(const ProgramState& state, LinkKind link, quint8 command, int group,
+                             const QByteArray& records)
 {
-    if (linkKind == QLatin1String("Com"))
-        return serialFrame(state, form, command, group);
-    if (linkKind == QLatin1String("Network"))
-        return networkFrame(state, form, command, group);
+    switch (link) {
+    case LinkKind::Com:
+        return serialFrame(command, records);
+    case LinkKind::Network:
+        return networkFrame(state, command, group, records);
+    }
     return {};
 }
 

@@ -2,10 +2,10 @@
 // CommandBuilder: the bytes of every command the tool sends, in the serial framing
 // (7B cmd LH LL payload 7C) or the network framing (A8 81 id zone cmd flag ... checksum).
 
-#include <QByteArray>
-#include <QString>
+#include "core/Link.h"
 
-class IFormView;
+#include <QByteArray>
+
 struct ProgramState;
 
 namespace Command {
@@ -23,21 +23,18 @@ inline constexpr quint8 NetSetIo = 0x04;
 inline constexpr quint8 NetReadIo = 0x06;
 } // namespace Command
 
-// The complete frame for the link kind ("Com" or "Network"), or an empty frame when the command
-// is not defined there. For the serial set the encoder follows state.DeviceKind (the timed-switch
-// group 7 always takes the DTU's record); the network set always uses the DTU encoder. group: the
-// parameter group of a set, the output choice of 0x04 (0, 1, 10 or 11; any other value gives an
-// empty frame, as an IO set without its two pin states is no frame), ignored otherwise.
-//
-// A set whose values do not fit their records is never built: run ParameterCodec::CheckRecordsFit
-// first (it warns and moves the focus); should a set get here anyway, this throws OperationError
-// with the warning text in the state's language.
-[[nodiscard]] QByteArray BuildCommandFrame(const ProgramState& state, const IFormView& form,
-                                           const QString& linkKind, quint8 command, int group);
+// The complete frame of the command on the link's road, or an empty frame when the command is not
+// defined there. records: the encoded records of a set (0x91, 0x81), as the group's encoder gave
+// them; group: the output choice of 0x04 (0, 1, 10 or 11; any other value gives an empty frame,
+// as an IO set without its two pin states is no frame), ignored otherwise. The network frames
+// take the target's identity from the state.
+[[nodiscard]] QByteArray BuildCommandFrame(const ProgramState& state, LinkKind link,
+                                           quint8 command, int group,
+                                           const QByteArray& records = {});
 
-// Whether a set built for this link kind takes the SMS modem's records: the smsModemEncoder
-// argument of ParameterCodec::CheckRecordsFit.
-[[nodiscard]] bool SetUsesSmsModemEncoder(const ProgramState& state, const QString& linkKind);
+// Whether a set on this link takes the SMS modem's records: only over the serial line in the SMS
+// modem work mode (and never for the timed switch, which is the DTU's record in both modes).
+[[nodiscard]] bool SetUsesSmsModemEncoder(const ProgramState& state, LinkKind link);
 
 // A8 81, target id and zone, command, zone flag, then the command's part and the checksum.
 [[nodiscard]] QByteArray BuildNetworkFrame(const ProgramState& state, quint8 command,

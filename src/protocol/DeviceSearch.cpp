@@ -1,10 +1,9 @@
 #include "protocol/DeviceSearch.h"
 
-#include "app/Feedback.h"
-#include "app/FormView.h"
-#include "app/GlobleVar.h"
-#include "serial/PortControl.h"
-#include "serial/commfunction.h"
+#include "core/Feedback.h"
+#include "core/FormView.h"
+#include "core/GlobleVar.h"
+#include "serial/SerialPortSession.h"
 
 #include <QTimer>
 
@@ -17,7 +16,7 @@ constexpr int kParityNone = 0;
 } // namespace
 
 DeviceSearch::DeviceSearch(ProgramState& state, IFormView& form, IFeedback& feedback,
-                           QTimer& loopTimer, IPortControl& port, QObject* parent)
+                           QTimer& loopTimer, SerialPortSession& port, QObject* parent)
     : QObject(parent)
     , m_state(state)
     , m_form(form)
@@ -26,11 +25,22 @@ DeviceSearch::DeviceSearch(ProgramState& state, IFormView& form, IFeedback& feed
     , m_port(port)
 {
     m_loop.setInterval(kTickMs);
+    connect(&m_port, &SerialPortSession::openFailed, this, &DeviceSearch::portFailedToOpen);
+    connect(&m_port, &SerialPortSession::closed, this, [this] {
+        stopLoop();
+        Q_EMIT pictureChanged(false);
+    });
 }
 
-void DeviceSearch::setPictureHandler(std::function<void(bool)> handler)
+void DeviceSearch::portFailedToOpen()
 {
-    m_picture = std::move(handler);
+    // Every failed open ends the search: idle captions, "Search DTU Fail!", no loop.
+    m_form.setText(kButton, m_state.pick(QStringLiteral("Search"), QStringLiteral("搜索")));
+    m_form.setText(kMenu, m_state.pick(QStringLiteral("Star Search"), QStringLiteral("启动搜索")));
+    m_feedback.setStatus(StatusPanel::Operation, m_state.pick(QStringLiteral("Search DTU Fail!"),
+                                                              QStringLiteral("正在搜索DTU失败！")));
+    stopLoop();
+    Q_EMIT pictureChanged(false);
 }
 
 bool DeviceSearch::running() const
@@ -94,7 +104,7 @@ void DeviceSearch::Tick()
     setWorkModeChoicesEnabled(false);
     m_state.CurrentOperation = QStringLiteral("Search");
     const bool dtu = m_form.checked(QStringLiteral("RadioButtonDtu"));
-    if (SendSerialFrame(m_state, searchFrame(dtu))) {
+    if (m_port.SendSerialFrame(searchFrame(dtu))) {
         m_feedback.setStatus(StatusPanel::Operation, m_state.pick(QStringLiteral("Searching DTU"),
                                                                   QStringLiteral("正在搜索DTU")) +
                                                          progress);
@@ -131,8 +141,7 @@ void DeviceSearch::setCaptions(bool searching)
         m_form.setText(kMenu,
                        m_state.pick(QStringLiteral("Star Search"), QStringLiteral("启动搜索")));
     }
-    if (m_picture)
-        m_picture(searching);
+    Q_EMIT pictureChanged(searching);
 }
 
 void DeviceSearch::setWorkModeChoicesEnabled(bool enabled)

@@ -5,12 +5,11 @@
 // closed, or a write fails.
 
 #include <QObject>
-#include <functional>
 
 class IFeedback;
 class IFormView;
-class IPortControl;
 class QTimer;
+class SerialPortSession;
 struct ProgramState;
 
 class DeviceSearch : public QObject
@@ -20,11 +19,9 @@ public:
     static constexpr int kTickMs = 300;
     static constexpr int kStartPauseMs = 500;
 
+    // The search ends when the serial port closes or fails to open.
     DeviceSearch(ProgramState& state, IFormView& form, IFeedback& feedback, QTimer& loopTimer,
-                 IPortControl& port, QObject* parent = nullptr);
-
-    // The window shows the search or the stop picture on the search button.
-    void setPictureHandler(std::function<void(bool stopPicture)> handler);
+                 SerialPortSession& port, QObject* parent = nullptr);
 
     [[nodiscard]] bool running() const;
     [[nodiscard]] bool starting() const { return m_starting; }
@@ -34,8 +31,8 @@ public:
     void Stop();
     void Tick(); // the loop timer (Timer2)
 
-    // For the reply dispatcher and the port dialog: end the loop without the stop texts, and
-    // show the idle captions and picture.
+    // For the reply dispatcher: end the loop without the stop texts, and show the idle captions
+    // and picture.
     void stopLoop();
     void showIdle();
 
@@ -44,8 +41,13 @@ public:
     // "." for steps 1-5, ".." for 6-10 ... "......" for 26-30.
     [[nodiscard]] static QString dots(int step);
 
+Q_SIGNALS:
+    // The search button shows the stop picture while a search runs, the search picture otherwise.
+    void pictureChanged(bool stopPicture);
+
 private:
     void finishStart();
+    void portFailedToOpen();
     void setCaptions(bool searching);
     void setWorkModeChoicesEnabled(bool enabled);
 
@@ -53,7 +55,6 @@ private:
     IFormView& m_form;
     IFeedback& m_feedback;
     QTimer& m_loop;
-    IPortControl& m_port;
-    std::function<void(bool)> m_picture;
+    SerialPortSession& m_port;
     bool m_starting = false;
 };

@@ -1,9 +1,9 @@
 #include "protocol/ModeSwitch.h"
 
-#include "app/Feedback.h"
-#include "app/GlobleVar.h"
+#include "core/Feedback.h"
+#include "core/GlobleVar.h"
 #include "protocol/ReplyWatch.h"
-#include "serial/commfunction.h"
+#include "core/Link.h"
 
 QByteArray ModeSwitchFrame(int mode)
 {
@@ -12,12 +12,13 @@ QByteArray ModeSwitchFrame(int mode)
     return frame;
 }
 
-void SwitchMode(ProgramState& state, IFeedback& feedback, ReplyWatch& watch, int mode)
+void SwitchMode(ProgramState& state, IFeedback& feedback, ILink& serial, ReplyWatch& watch,
+                int mode)
 {
     state.CurrentOperation = QStringLiteral("Set");
     const QByteArray frame = ModeSwitchFrame(mode);
     feedback.setStatus(StatusPanel::Operation, state.pickCn(QStringLiteral("正在转换模式......"),
                                                             QStringLiteral("Changing mode......")));
-    if (SendSerialFrame(state, frame))
+    if (serial.send(frame))
         watch.start();
 }

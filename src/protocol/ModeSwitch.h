@@ -5,9 +5,12 @@
 #include <QByteArray>
 
 class IFeedback;
+class ILink;
 class ReplyWatch;
 struct ProgramState;
 
 [[nodiscard]] QByteArray ModeSwitchFrame(int mode);
-// Sends the switch and waits for its answer with the watch.
-void SwitchMode(ProgramState& state, IFeedback& feedback, ReplyWatch& watch, int mode);
+// Sends the switch over the serial link, whatever the road of the settings, and waits for its
+// answer with the watch.
+void SwitchMode(ProgramState& state, IFeedback& feedback, ILink& serial, ReplyWatch& watch,
+                int mode);

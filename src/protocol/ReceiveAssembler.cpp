@@ -1,24 +1,24 @@
 #include "protocol/ReceiveAssembler.h"
 
-#include "app/Clock.h"
-#include "app/GlobleVar.h"
-#include "serial/commfunction.h"
+#include "core/Clock.h"
+#include "core/GlobleVar.h"
+#include "serial/SerialPortSession.h"
 
 #include <cstdlib>
+#include <utility>
 
-ReceiveAssembler::ReceiveAssembler(ProgramState& state, const IClock& clock, Dispatch dispatch,
-                                   Arrived arrived)
+ReceiveAssembler::ReceiveAssembler(ProgramState& state, const IClock& clock,
+                                   SerialPortSession& port, Dispatch dispatch, Arrived arrived)
     : m_state(state)
     , m_clock(clock)
+    , m_port(port)
     , m_dispatch(std::move(dispatch))
     , m_arrived(std::move(arrived))
 {}
 
 void ReceiveAssembler::Tick()
 {
-    if (!m_state.CommFun)
-        return;
-    const QByteArray chunk = m_state.CommFun->SerialPoll(m_state.PortNumber);
+    const QByteArray chunk = m_port.poll();
     const qint32 now = m_clock.msecsOfDay();
     if (!chunk.isEmpty()) {
         m_state.ReceiveBuffer += chunk;
@@ -35,8 +35,9 @@ void ReceiveAssembler::Tick()
         std::abs(qint64(m_state.CurrentTime) - m_state.LastReceiveTime) > m_state.IdleGap;
     const bool full = m_state.ReceiveBuffer.size() >= kBufferCap;
     if ((silent || full) && !m_state.ReceiveBuffer.isEmpty()) {
-        // The dispatcher empties the buffer; a copy keeps the block intact while it runs.
-        const QByteArray block = m_state.ReceiveBuffer;
+        // The block leaves the buffer before it is dispatched: what arrives while the dispatcher
+        // runs (a box of its open) starts the next block.
+        const QByteArray block = std::exchange(m_state.ReceiveBuffer, {});
         m_dispatch(block);
     }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class IClock;
+class SerialPortSession;
 struct ProgramState;
 
 class ReceiveAssembler
@@ -21,15 +22,18 @@ public:
     using Dispatch = std::function<void(const QByteArray& block)>;
     using Arrived = std::function<void()>;
 
-    // arrived: told on every poll that took bytes (the wait for an answer starts afresh).
-    ReceiveAssembler(ProgramState& state, const IClock& clock, Dispatch dispatch,
-                     Arrived arrived = {});
+    // Polls the port of the session. dispatch: given each block, which the assembler has taken
+    // out of the receive buffer. arrived: told on every poll that took bytes (the wait for an
+    // answer starts afresh).
+    ReceiveAssembler(ProgramState& state, const IClock& clock, SerialPortSession& port,
+                     Dispatch dispatch, Arrived arrived = {});
 
     void Tick();
 
 private:
     ProgramState& m_state;
     const IClock& m_clock;
+    SerialPortSession& m_port;
     Dispatch m_dispatch;
     Arrived m_arrived;
 };

@@ -1,17 +1,17 @@
 #include "protocol/ReplyDispatcher.h"
 
-#include "app/Feedback.h"
-#include "app/FormView.h"
-#include "app/GlobleVar.h"
-#include "app/Prompter.h"
-#include "net/NetworkLink.h"
+#include "core/Feedback.h"
+#include "core/FormView.h"
+#include "core/GlobleVar.h"
+#include "core/Prompter.h"
+#include "core/NetworkIoView.h"
 #include "params/ParameterCodec.h"
-#include "params/ParameterOperations.h"
+#include "protocol/ParameterOperations.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/ReplyWatch.h"
-#include "serial/PortControl.h"
-#include "serial/commfunction.h"
-#include "sms/SmsReplyHandler.h"
+#include "serial/SerialPortSession.h"
+#include "core/Conversions.h"
+#include "core/SmsReplyHandler.h"
 #include "store/CodePage.h"
 
 #include <QTimer>
@@ -40,7 +40,7 @@ QString inParentheses(const QString& text)
 // bytes of records (what the block holds of them).
 QString records(const QString& hex, qsizetype lengthAt)
 {
-    const int n = TCommFun::HexToInt(cut(hex, lengthAt, lengthAt + 3));
+    const int n = Conversions::HexToInt(cut(hex, lengthAt, lengthAt + 3));
     return cut(hex, lengthAt + 4, lengthAt + 3 + 2 * qsizetype(n));
 }
 
@@ -115,10 +115,9 @@ void ReplyDispatcher::DispatchReply(const QByteArray& block)
 {
     // First: a follow-up this reply starts (the restart after a set) waits for its own answer.
     m.watch.replyArrived();
-    m.state.ReceiveBuffer.clear();
-    const QString hex = TCommFun::BytesToHex(block, false);
+    const QString hex = Conversions::BytesToHex(block, false);
     if (m.state.ShowCommands)
-        m.feedback.appendLog(QStringLiteral("Receive:") + TCommFun::BytesToHex(block, true));
+        m.feedback.appendLog(QStringLiteral("Receive:") + Conversions::BytesToHex(block, true));
 
     const QString& op = m.state.CurrentOperation;
     const bool deviceOperation = op == QLatin1String("Search") || op == QLatin1String("Read") ||
@@ -159,9 +158,9 @@ void ReplyDispatcher::searchAnswered(const QString& hex, bool smsModem)
         enable({"RadioButtonDtu", "RadioButtonSmsModem", "SpeedButton9", "N12", "SpeedButton20",
                 "SpeedButton21", "SpeedButton22"});
 
-    const int n = TCommFun::HexToInt(cut(hex, 5, 8));
+    const int n = Conversions::HexToInt(cut(hex, 5, 8));
     const QString text =
-        CodePage::fromAnsi(TCommFun::HexToBytes(cut(hex, 9, 8 + 2 * qsizetype(n))));
+        CodePage::fromAnsi(Conversions::HexToBytes(cut(hex, 9, 8 + 2 * qsizetype(n))));
     const qsizetype comma = text.indexOf(QLatin1Char(','));
     QString hardware = comma < 0 ? QString() : text.left(comma);
     QString software = comma < 0 ? text : text.mid(comma + 1);
@@ -268,12 +267,12 @@ void ReplyDispatcher::dtuNetworkReply(const QString& code, const QString& hex)
         status(QStringLiteral("Set  Failed!"), QStringLiteral("设置失败！"));
     } else if (code == QLatin1String("05")) {
         status(QStringLiteral("Set IO OK!"), QStringLiteral("设置IO开关量成功！"));
-        pinReport(5, TCommFun::HexPairToByte(cut(hex, 39, 40)));
-        pinReport(8, TCommFun::HexPairToByte(cut(hex, 41, 42)));
+        pinReport(5, Conversions::HexPairToByte(cut(hex, 39, 40)));
+        pinReport(8, Conversions::HexPairToByte(cut(hex, 41, 42)));
     } else if (code == QLatin1String("07")) {
         status(QStringLiteral("IO read OK!"), QStringLiteral("IO读取成功！"));
-        pinReport(6, TCommFun::HexPairToByte(cut(hex, 39, 40)));
-        pinReport(10, TCommFun::HexPairToByte(cut(hex, 41, 42)));
+        pinReport(6, Conversions::HexPairToByte(cut(hex, 39, 40)));
+        pinReport(10, Conversions::HexPairToByte(cut(hex, 41, 42)));
     }
 }
 

@@ -12,11 +12,11 @@ class DeviceSearch;
 class IFeedback;
 class IFormView;
 class INetworkIoView;
-class IPortControl;
 class ISmsReplyHandler;
 class ParameterOperations;
 class ReplyWatch;
 class QTimer;
+class SerialPortSession;
 struct ProgramState;
 
 class ReplyDispatcher
@@ -30,7 +30,7 @@ public:
         QTimer& pollTimer; // Timer1
         DeviceSearch& search;
         ParameterOperations& operations;
-        IPortControl& port;
+        SerialPortSession& port;   // reopened with the SMS modem's new line settings
         INetworkIoView& networkIo; // the network dialog's IO levels and log
         ISmsReplyHandler& sms;     // blocks that arrive outside the device operations
         ReplyWatch& watch;         // the wait for an answer, which any block ends

@@ -1,8 +1,8 @@
 #include "protocol/ReplyWatch.h"
 
-#include "app/Clock.h"
-#include "app/Feedback.h"
-#include "app/GlobleVar.h"
+#include "core/Clock.h"
+#include "core/Feedback.h"
+#include "core/GlobleVar.h"
 
 namespace {
 

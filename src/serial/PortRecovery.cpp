@@ -1,7 +1,7 @@
 #include "serial/PortRecovery.h"
 
-#include "app/Feedback.h"
-#include "app/GlobleVar.h"
+#include "core/Feedback.h"
+#include "core/GlobleVar.h"
 
 PortRecovery::PortRecovery(ProgramState& state, ISerialLibrary& library, IFeedback& feedback,
                            std::function<void()> operationEnded, QObject* parent)

@@ -1,8 +1,5 @@
 #include "serial/PortResolver.h"
 
-#include "store/PrivateProfile.h"
-#include "store/Settings.h"
-
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <algorithm>
@@ -11,19 +8,6 @@ PortResolver::PortResolver(ConfigLookup config, SystemPorts system)
     : m_config(std::move(config))
     , m_system(std::move(system))
 {}
-
-PortResolver PortResolver::forWorkDir(const QString& workDir)
-{
-    const QString path = Settings::configPath(workDir);
-    return PortResolver(
-        [path](int port) {
-            // Read afresh each time: the user may edit the section while the tool runs.
-            return PrivateProfile(path)
-                .readString(QStringLiteral("SerialPorts"), QStringLiteral("COM%1").arg(port), {})
-                .trimmed();
-        },
-        &PortResolver::listSystemPorts);
-}
 
 QString PortResolver::device(int port, const QString& identity) const
 {

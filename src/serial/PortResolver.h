@@ -22,13 +22,11 @@ public:
         QString identity;
     };
 
-    using ConfigLookup = std::function<QString(int port)>; // "" when the file names no device
+    // The [SerialPorts] key of the port ("" when the file names no device): Settings::SerialPortKey.
+    using ConfigLookup = std::function<QString(int port)>;
     using SystemPorts = std::function<QList<SystemPort>()>;
 
     PortResolver(ConfigLookup config, SystemPorts system);
-
-    // Reads [SerialPorts] from the Config.ini of workDir and lists the system's ports.
-    [[nodiscard]] static PortResolver forWorkDir(const QString& workDir);
 
     // The device path, or "" when nothing answers to that number. identity: the USB identity of
     // the adapter the port had before, preferred under rule 3.

@@ -10,7 +10,6 @@
 
 class IPrompter;
 class ISerialLibrary;
-struct ProgramState;
 
 class TCommFun
 {
@@ -27,21 +26,9 @@ public:
     [[nodiscard]] QByteArray SerialPoll(int port);
     [[nodiscard]] bool SerialClose(int port);
 
-    // Conversions. Invalid digits never fail: they read as 0.
+    // The conversions of the utility, as the tool has always called them; they are those of
+    // core/Conversions, which the protocol code uses directly.
     [[nodiscard]] static int HexDigitValue(QStringView text);
-    // One hex digit of either case: 0..15, or -1 for any other character. Inline: the decoders
-    // call it for every digit of a reply.
-    [[nodiscard]] static int HexDigit(QChar c)
-    {
-        const char16_t u = c.unicode();
-        if (u >= '0' && u <= '9')
-            return u - '0';
-        if (u >= 'A' && u <= 'F')
-            return u - 'A' + 10;
-        if (u >= 'a' && u <= 'f')
-            return u - 'a' + 10;
-        return -1;
-    }
     [[nodiscard]] static int HexPairToByte(QStringView text);
     [[nodiscard]] static QByteArray HexToBytes(QStringView hex);
     [[nodiscard]] static QString BytesToHex(QByteArrayView bytes, bool spaced = false);
@@ -56,7 +43,3 @@ private:
     IPrompter& m_prompter;
     std::array<char, kReceiveBlockSize> m_receiveBlock{};
 };
-
-// Writes one frame to the port of the program state through its CommFun; never retries, never
-// waits for the answer.
-[[nodiscard]] bool SendSerialFrame(ProgramState& state, const QByteArray& frame);

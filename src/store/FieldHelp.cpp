@@ -1,7 +1,7 @@
 #include "store/FieldHelp.h"
 
-#include "app/Feedback.h"
-#include "app/GlobleVar.h"
+#include "core/Feedback.h"
+#include "core/GlobleVar.h"
 
 #include <QHash>
 

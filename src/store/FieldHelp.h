@@ -2,7 +2,7 @@
 // FieldHelp: the help text a field shows in the log pane when it takes the focus, and the key
 // filters of the numeric and telephone fields.
 
-#include "app/FormCatalogue.h"
+#include "core/FormCatalogue.h"
 
 #include <QChar>
 #include <QStringList>

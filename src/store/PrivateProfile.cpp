@@ -1,6 +1,6 @@
 #include "store/PrivateProfile.h"
 
-#include "app/OperationError.h"
+#include "core/OperationError.h"
 #include "store/CodePage.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "store/Settings.h"
 
-#include "app/GlobleVar.h"
+#include "core/GlobleVar.h"
 #include "store/PrivateProfile.h"
 
 #include <QDir>
@@ -10,6 +10,13 @@ namespace Settings {
 QString configPath(const QString& workDir)
 {
     return QDir(workDir).filePath(QStringLiteral("Config.ini"));
+}
+
+QString SerialPortKey(const QString& workDir, int port)
+{
+    return PrivateProfile(configPath(workDir))
+        .readString(QStringLiteral("SerialPorts"), QStringLiteral("COM%1").arg(port), {})
+        .trimmed();
 }
 
 void LoadSettings(const PrivateProfile& f, ProgramState& s)
@@ -40,8 +47,10 @@ void LoadSettings(const PrivateProfile& f, ProgramState& s)
     s.NoBackTimes = num("Network", "Nobacktimes", 3);
     s.LocalUdpPort = num("Local", "LocalUDPPort", 7777);
     s.LocalTcpPort = num("Local", "LocalTCPPort", 8888);
-    const QString linkKind = str("Network", "CommunicationType", QStringLiteral("Com"));
-    s.LinkKind = linkKind == QLatin1String("Network") ? linkKind : QStringLiteral("Com");
+    // The road is chosen here, once: any text but "Network" is the serial link.
+    s.Link = str("Network", "CommunicationType", QStringLiteral("Com")) == QLatin1String("Network")
+                 ? LinkKind::Network
+                 : LinkKind::Com;
     s.TargetGPRSID = str("Network", "TargetGPRSID", QStringLiteral("00000000000"));
     s.TargetZone = str("Network", "TargetZone", QStringLiteral("0000"));
     s.LocalZone = str("Local", "LocalZone", QStringLiteral("0000"));

@@ -16,6 +16,10 @@ inline constexpr int kMinPeriodSeconds = 5;
 
 [[nodiscard]] QString configPath(const QString& workDir);
 
+// The device the key COMn of [SerialPorts] in the Config.ini of workDir names, "" when none. The
+// file is read afresh each time: the user may edit the section while the tool runs.
+[[nodiscard]] QString SerialPortKey(const QString& workDir, int port);
+
 // Reads every key into the state, in the file's table order, with the defaults and the rules that
 // belong to the values themselves (period floor, link kind, fixed servers, initial work mode).
 void LoadSettings(const PrivateProfile& file, ProgramState& state);

@@ -1,9 +1,9 @@
 #include "store/Validation.h"
 
-#include "app/FormView.h"
-#include "app/GlobleVar.h"
-#include "app/OperationError.h"
-#include "app/Prompter.h"
+#include "core/FormView.h"
+#include "core/GlobleVar.h"
+#include "core/OperationError.h"
+#include "core/Prompter.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "CaseName.h"
 #include "WindowFixture.h"
-#include "app/FormCatalogue.h"
+#include "core/FormCatalogue.h"
 #include "app/Unit3.h"
 
 #include <QAbstractButton>

@@ -59,7 +59,7 @@ TEST_F(Startup, SerialModeOpensThePortThroughThePortDialog)
     EXPECT_EQ(serial.port(2).mode, 0x03);
     EXPECT_TRUE(state.OpenedPortTable[1]);
     EXPECT_EQ(window->status(StatusPanel::Link), "COM2,115200,NONE,8,1");
-    EXPECT_TRUE(window->pollTimer()->isActive());
+    EXPECT_TRUE(window->timer(TimerId::Poll).isActive());
     EXPECT_EQ(state.IdleGap, 133);
 }
 
@@ -71,7 +71,7 @@ TEST_F(Startup, ABusyPortIsReportedAndTheToolRunsOn)
     EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Warning),
               (QStringList{"Open the COM port fail or the COM port be used or not exist!",
                            QStringLiteral("打开COM1失败！")}));
-    EXPECT_TRUE(window->pollTimer()->isActive());
+    EXPECT_TRUE(window->timer(TimerId::Poll).isActive());
 }
 
 TEST_F(Startup, TimersHaveTheirPeriodsAndRunAsTheSettingsSay)
@@ -119,7 +119,7 @@ TEST_F(Startup, NetworkModeArrangesTheWindowForTheRelay)
 {
     create("[Network]\r\nCommunicationType=Network\r\nProtocol=TCP\r\n");
     EXPECT_FALSE(serial.port(1).open);
-    EXPECT_FALSE(window->pollTimer()->isActive());
+    EXPECT_FALSE(window->timer(TimerId::Poll).isActive());
     EXPECT_FALSE(window->findChild<QTimer*>("Timer2")->isActive());
     EXPECT_FALSE(form().visible("SpeedButtonSearch"));
     EXPECT_FALSE(form().visible("MenuSearch"));
@@ -217,7 +217,6 @@ TEST_F(Startup, ClosingWithoutASettingsFileCreatesIt)
     const QByteArray saved = readFileBytes(dir.filePath("Config.ini"));
     EXPECT_TRUE(saved.startsWith("[info]\r\nCOM=1\r\nBaudRate=9\r\n"));
     EXPECT_FALSE(saved.contains("CEO"));
-    EXPECT_EQ(state.CommFun, nullptr);
 }
 
 TEST_F(Startup, TheWorkModeChosenIsSavedAsFirstCom)
@@ -243,7 +242,7 @@ TEST_F(Startup, JunkSettingsStartWithDefaults)
         junk[i] = char((i * 31 + 7) % 256);
     create(junk);
     EXPECT_EQ(state.PortNumber, 1);
-    EXPECT_EQ(state.LinkKind, "Com");
+    EXPECT_EQ(state.Link, LinkKind::Com);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "MemoryForm.h"
 #include "WindowFixture.h"
-#include "app/FormCatalogue.h"
+#include "core/FormCatalogue.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -6,8 +6,8 @@
 #include "FakeSerialLibrary.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
-#include "app/FormView.h"
-#include "app/GlobleVar.h"
+#include "core/FormView.h"
+#include "core/GlobleVar.h"
 #include "app/MainForm.h"
 
 #include <QCoreApplication>

@@ -3,16 +3,15 @@
 #include "PtySimulator.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
-#include "app/Clock.h"
-#include "app/GlobleVar.h"
+#include "core/Clock.h"
+#include "core/GlobleVar.h"
 #include "app/MainController.h"
 #include "app/MainForm.h"
 #include "app/WidgetForm.h"
 #include "params/ParameterCodec.h"
-#include "protocol/CommandBuilder.h"
 #include "protocol/DeviceSearch.h"
 #include "serial/QtSerialLibrary.h"
-#include "serial/commfunction.h"
+#include "store/Settings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +19,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,7 +59,10 @@ protected:
                        "[Ver]\r\nCEO=" + QByteArray(GetParam()) +
                            "\r\n[info]\r\nCOM=1\r\nBaudRate=9\r\n[SerialPorts]\r\nCOM1=" +
                            com1.toLocal8Bit() + "\r\n" + extraConfig);
-        serial = std::make_unique<QtSerialLibrary>(PortResolver::forWorkDir(dir.path()));
+        const QString workDir = dir.path();
+        serial = std::make_unique<QtSerialLibrary>(PortResolver(
+            [workDir](int port) { return Settings::SerialPortKey(workDir, port); },
+            &PortResolver::listSystemPorts));
         window = std::make_unique<TForm1>(state, *serial, prompter, clock);
         window->show();
         ASSERT_TRUE(state.PortOpened);
@@ -164,32 +168,65 @@ TEST_P(Dialogue, ReadAllFillsEveryFieldTheDeviceHolds)
     EXPECT_FALSE(form.text("Edit52").isEmpty());
 }
 
+// The set frames are checked against the device's own reading, not the tool's encoder: fields
+// filled by a read and set unchanged carry back exactly the bytes the device held, tag by tag.
 TEST_P(Dialogue, EachCheckedGroupReachesTheDeviceByteForByteAndTheRestartFollows)
 {
     start();
     searchAndPowerOn(foundDtu());
     click("SpeedButton9");
     ASSERT_TRUE(boxShown(readDone()));
+    const dtusim::ParameterStore& store = sim.device().parameters();
+    std::map<quint8, QByteArray> held;
+    for (const quint8 tag : store.tags())
+        held[tag] = *store.value(tag);
 
-    const std::pair<const char*, int> sets[] = {{"SpeedButton4", 1},  {"SpeedButton6", 2},
-                                                {"SpeedButton7", 3},  {"SpeedButton16", 4},
-                                                {"SpeedButton18", 5}, {"SpeedButton19", 6}};
+    // The records every set of the group carries (the optional ones come on top).
+    const auto range = [](int first, int last) {
+        std::vector<quint8> tags;
+        for (int t = first; t <= last; ++t)
+            tags.push_back(quint8(t));
+        return tags;
+    };
+    std::vector<quint8> local = range(0x04, 0x15);
+    local.push_back(0x81);
+    std::vector<quint8> backup{0x83};
+    for (const quint8 t : range(0x50, 0x5F))
+        backup.push_back(t);
+    const struct
+    {
+        const char* button;
+        int group;
+        std::vector<quint8> tags;
+    } sets[] = {{"SpeedButton4", 1, local},
+                {"SpeedButton6", 2, {0x01, 0x02, 0x03, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27}},
+                {"SpeedButton7", 3, range(0x30, 0x34)},
+                {"SpeedButton16", 4, {0x93, 0x94}},
+                {"SpeedButton18", 5, backup},
+                {"SpeedButton19", 6, range(0x60, 0x6F)}};
     const QString question =
         tr("Set parameters Successfully,Will you restar DTU(Restar will exit setting status)？",
            "参数设置成功，需要现在重启使参数生效吗(重启后会退出参数配置状态)？");
-    for (const auto& [button, group] : sets) {
-        const bool last = group == 6;
-        const QByteArray expected =
-            BuildCommandFrame(state, window->form(), QStringLiteral("Com"), 0x91, group);
+    for (const auto& set : sets) {
+        SCOPED_TRACE("group " + std::to_string(set.group));
+        const bool last = set.group == 6;
         sim.device().clearLogs();
         prompter.clear();
         prompter.confirmAnswers = {last}; // restart after the last set only
-        click(button);
-        ASSERT_TRUE(boxShown(question))
-            << "group " << group << ": " << prompter.texts().join(" | ").toStdString();
+        click(set.button);
+        ASSERT_TRUE(boxShown(question)) << prompter.texts().join(" | ").toStdString();
         ASSERT_FALSE(sim.device().receivedFrames().isEmpty());
-        EXPECT_EQ(sim.device().receivedFrames().first().toHex(' '), expected.toHex(' '))
-            << "group " << group;
+        const QByteArray frame = sim.device().receivedFrames().first();
+        ASSERT_GE(frame.size(), 5);
+        EXPECT_EQ(frame.left(2), QByteArray("\x7B\x91", 2));
+        EXPECT_EQ(frame.back(), '\x7C');
+        const QByteArray payload = frame.mid(4, frame.size() - 5);
+        EXPECT_EQ((quint8(frame[2]) << 8) | quint8(frame[3]), payload.size());
+        const std::map<quint8, QByteArray> sent = records(payload);
+        for (const quint8 tag : set.tags)
+            EXPECT_TRUE(sent.count(tag)) << "tag " << int(tag) << " missing";
+        for (const auto& [tag, value] : sent)
+            EXPECT_EQ(value.toHex(' '), held[tag].toHex(' ')) << "tag " << int(tag);
     }
     ASSERT_TRUE(boxShown(tr("Restar successfully!", "重启成功！")));
     EXPECT_EQ(sim.device().receivedFrames().last(), QByteArray("\x7B\x9A\x00\x00\x7C", 5));
@@ -219,14 +256,27 @@ TEST_P(Dialogue, AnSmsModemSetRestartsAtOnceAndReopensThePort)
     click("SpeedButton9");
     ASSERT_TRUE(boxShown(readDone()));
 
+    const dtusim::ParameterStore& store = sim.device().parameters();
+    std::map<quint8, QByteArray> held;
+    for (const quint8 tag : store.tags())
+        held[tag] = *store.value(tag);
     window->form().setItemIndex("ComboBox_8", 5); // the modem's new speed: 9600
-    const QByteArray expected =
-        BuildCommandFrame(state, window->form(), QStringLiteral("Com"), 0x91, 1);
+    held[0x04] = QByteArray("\x00\x00\x25\x80", 4);
     sim.device().clearLogs();
     click("SpeedButton11");
     ASSERT_TRUE(boxShown(tr("Set parameters and Restar successfully!", "参数设置及重启成功！")));
     ASSERT_GE(sim.device().receivedFrames().size(), 2);
-    EXPECT_EQ(sim.device().receivedFrames()[0].toHex(' '), expected.toHex(' '));
+    // The modem's group 1, as the modem holds it, with the new speed.
+    const QByteArray frame = sim.device().receivedFrames()[0];
+    EXPECT_EQ(frame.left(2), QByteArray("\x7B\x91", 2));
+    const std::map<quint8, QByteArray> sent = records(frame.mid(4, frame.size() - 5));
+    std::vector<quint8> tags;
+    for (const auto& [tag, value] : sent) {
+        tags.push_back(tag);
+        EXPECT_EQ(value.toHex(' '), held[tag].toHex(' ')) << "tag " << int(tag);
+    }
+    EXPECT_EQ(tags, (std::vector<quint8>{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x20,
+                                         0x21, 0x22, 0x23, 0x24}));
     EXPECT_EQ(sim.device().receivedFrames()[1], QByteArray("\x7B\x9A\x00\x00\x7C", 5));
     EXPECT_TRUE(prompter.texts(Kind::Confirm).isEmpty()); // no question before the restart
     EXPECT_TRUE(state.SmsModemReady);

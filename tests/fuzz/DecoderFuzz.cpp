@@ -4,14 +4,14 @@
 // set frame must be built exactly when the values fit, and a fitting set read back and sent again
 // must give the same bytes. Any other outcome aborts the run.
 #include "MemoryForm.h"
-#include "app/Feedback.h"
-#include "app/GlobleVar.h"
-#include "app/OperationError.h"
-#include "app/Prompter.h"
+#include "core/Feedback.h"
+#include "core/GlobleVar.h"
+#include "core/OperationError.h"
+#include "core/Prompter.h"
 #include "params/ParameterCodec.h"
 #include "params/ParameterTables.h"
 #include "protocol/CommandBuilder.h"
-#include "serial/commfunction.h"
+#include "core/Conversions.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -49,7 +49,7 @@ private:
 [[noreturn]] void fail(const char* what, int group, bool smsModem, const QByteArray& bytes = {})
 {
     std::fprintf(stderr, "%s (%s group %d) %s\n", what, smsModem ? "SMS modem" : "DTU", group,
-                 qPrintable(TCommFun::BytesToHex(bytes, true)));
+                 qPrintable(Conversions::BytesToHex(bytes, true)));
     std::abort();
 }
 
@@ -84,7 +84,7 @@ void checkGroup(const MemoryForm& form, int group, bool smsModem)
     if (!wellFormed(encoded.payload))
         fail("malformed records", group, smsModem, encoded.payload);
     if (!encoded.lengthHex.isEmpty() &&
-        TCommFun::HexToInt(encoded.lengthHex) != encoded.payload.size())
+        Conversions::HexToInt(encoded.lengthHex) != encoded.payload.size())
         fail("length text does not count the payload", group, smsModem, encoded.payload);
 
     ProgramState state;
@@ -116,7 +116,7 @@ void checkGroup(const MemoryForm& form, int group, bool smsModem)
             readBack.setText(row.fields[0], QString());
     }
     LogOnlyFeedback feedback;
-    decode(readBack, feedback, TCommFun::BytesToHex(encoded.payload), smsModemRecords);
+    decode(readBack, feedback, Conversions::BytesToHex(encoded.payload), smsModemRecords);
     const auto again = encode(readBack);
     if (again.payload != encoded.payload)
         fail("read back and sent again differs", group, smsModem, again.payload);
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t selector = data[0];
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const bool smsModem = selector & 1;
-    const QString hex = (selector & 2) ? QString::fromLatin1(bytes) : TCommFun::BytesToHex(bytes);
+    const QString hex = (selector & 2) ? QString::fromLatin1(bytes) : Conversions::BytesToHex(bytes);
 
     MemoryForm form = MemoryForm::fresh();
     LogOnlyFeedback feedback;

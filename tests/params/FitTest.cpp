@@ -1,9 +1,7 @@
 // A set whose values cannot travel as well-formed records is refused before anything is built.
 #include "CaseName.h"
 #include "CodecTestSupport.h"
-#include "ScriptedPrompter.h"
-#include "app/FormCatalogue.h"
-#include "app/GlobleVar.h"
+#include "core/FormCatalogue.h"
 #include "params/ParameterCodec.h"
 #include "params/ParameterTables.h"
 
@@ -25,6 +23,16 @@ struct FitCase
     const char* warning; // English warning
 };
 
+std::optional<ParameterCodec::Unfit> unfitIn(const MemoryForm& form, int group, bool smsModem)
+{
+    const auto set = ParameterCodec::EncodeForSet(
+        form, group, smsModem ? ParameterCodec::Encoder::SmsModem : ParameterCodec::Encoder::Dtu);
+    // A refused set carries no records; one that fits carries every record of the group.
+    if (set.unfit)
+        EXPECT_TRUE(set.encoded.payload.isEmpty());
+    return set.unfit;
+}
+
 class Fit : public ::testing::TestWithParam<FitCase>
 {
 protected:
@@ -36,7 +44,7 @@ TEST_P(Fit, RefusesExactlyWhatNoRecordCanCarry)
 {
     const FitCase& c = GetParam();
     c.change(form);
-    const auto found = ParameterCodec::FindUnfitValue(form, c.group, c.smsModemEncoder);
+    const auto found = unfitIn(form, c.group, c.smsModemEncoder);
     if (!c.field) {
         EXPECT_FALSE(found.has_value()) << (found ? found->en.toStdString() : "");
         return;
@@ -133,36 +141,26 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr, nullptr}),
     CaseName());
 
-TEST(CheckRecordsFit, WarnsInTheLanguageAndFocusesTheField)
+TEST(EncodeForSet, TheRefusalIsWrittenInBothLanguages)
 {
     MemoryForm form;
     fillEveryGroup(form);
-    ScriptedPrompter prompter;
-    ProgramState state;
-
-    state.Language = "CN";
     form.setText("Edit20", "65536");
-    EXPECT_FALSE(ParameterCodec::CheckRecordsFit(form, prompter, state, 2, false));
-    EXPECT_EQ(form.focused, "Edit20");
-    EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Warning),
-              QStringList{"主服务器端口超出范围（0-65535）！"});
+    const auto found = unfitIn(form, 2, false);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->field, "Edit20");
+    EXPECT_EQ(found->cn, QStringLiteral("主服务器端口超出范围（0-65535）！"));
+    EXPECT_EQ(found->en, "Main Server Port out of scope(0-65535)!");
 
-    prompter.clear();
-    state.Language = "EN";
-    EXPECT_FALSE(ParameterCodec::CheckRecordsFit(form, prompter, state, 2, false));
-    EXPECT_EQ(prompter.texts(), QStringList{"Main Server Port out of scope(0-65535)!"});
-
-    prompter.clear();
-    form.focused.clear();
     form.setText("Edit20", "8080");
-    EXPECT_TRUE(ParameterCodec::CheckRecordsFit(form, prompter, state, 2, false));
-    EXPECT_TRUE(prompter.asked.empty());
-    EXPECT_TRUE(form.focused.isEmpty());
+    const auto set = ParameterCodec::EncodeForSet(form, 2, ParameterCodec::Encoder::Dtu);
+    EXPECT_FALSE(set.unfit);
+    EXPECT_EQ(set.encoded.payload, ParameterCodec::EncodeParameterGroup(form, 2).payload);
 }
 
 // A refusal names its field: in English wholly in English, also where the caption of the field
 // stays Chinese in the English interface.
-TEST(CheckRecordsFit, EveryFieldIsNamedInTheLanguageOfTheMessage)
+TEST(EncodeForSet, EveryFieldIsNamedInTheLanguageOfTheMessage)
 {
     const auto chinese = [](const QString& text) {
         return std::any_of(text.begin(), text.end(), [](QChar c) {
@@ -194,26 +192,34 @@ TEST(CheckRecordsFit, EveryFieldIsNamedInTheLanguageOfTheMessage)
     MemoryForm form;
     fillEveryGroup(form);
     form.setText("Edit86", "256");
-    ScriptedPrompter prompter;
-    ProgramState state;
-    for (const auto& [language, warning] :
-         {std::pair{"EN", "COM delay time out of scope(0-255)!"},
-          std::pair{"CN", "串口启用延时(秒)超出范围（0-255）！"}}) {
-        prompter.clear();
-        state.Language = language;
-        EXPECT_FALSE(ParameterCodec::CheckRecordsFit(form, prompter, state, 1, false));
-        EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(warning)});
-    }
+    const auto found = unfitIn(form, 1, false);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->en, "COM delay time out of scope(0-255)!");
+    EXPECT_EQ(found->cn, QStringLiteral("串口启用延时(秒)超出范围（0-255）！"));
 }
 
-TEST(CheckRecordsFit, EveryFilledGroupFitsBothEncoders)
+TEST(EncodeForSet, EveryFilledGroupFitsBothEncoders)
 {
     MemoryForm form;
     fillEveryGroup(form);
     for (int g = 0; g <= 8; ++g) {
-        EXPECT_FALSE(ParameterCodec::FindUnfitValue(form, g, false)) << "DTU group " << g;
-        EXPECT_FALSE(ParameterCodec::FindUnfitValue(form, g, true)) << "SMS modem group " << g;
+        EXPECT_FALSE(unfitIn(form, g, false)) << "DTU group " << g;
+        EXPECT_FALSE(unfitIn(form, g, true)) << "SMS modem group " << g;
     }
+}
+
+// The timed-switch page goes as the DTU's record in both work modes.
+TEST(EncodeForSet, TheTimedSwitchIsTheDtuRecordInBothWorkModes)
+{
+    MemoryForm form;
+    form.choose("ComboBox27", "禁用");
+    form.choose("ComboBox28", "禁用");
+    form.setTime("DateTimePicker1", QTime(6, 30, 0));
+    form.setTime("DateTimePicker2", QTime(22, 0, 0));
+    form.choose("ComboBox29", "10");
+    for (const auto encoder : {ParameterCodec::Encoder::Dtu, ParameterCodec::Encoder::SmsModem})
+        EXPECT_EQ(spacedHex(ParameterCodec::EncodeForSet(form, 7, encoder).encoded.payload),
+                  "C0 08 03 06 1E 00 16 00 00 0A");
 }
 
 } // namespace

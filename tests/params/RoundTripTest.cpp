@@ -31,7 +31,10 @@ TEST_P(RoundTrip, ReadingBackTheSetRestoresEveryField)
 
     MemoryForm sent;
     fillEveryGroup(sent);
-    ASSERT_FALSE(ParameterCodec::FindUnfitValue(sent, c.group, c.smsModem).has_value());
+    ASSERT_FALSE(ParameterCodec::EncodeForSet(sent, c.group,
+                                              c.smsModem ? ParameterCodec::Encoder::SmsModem
+                                                         : ParameterCodec::Encoder::Dtu)
+                     .unfit.has_value());
     const auto encoded = c.smsModem ? ParameterCodec::EncodeSmsModemGroup(sent, c.group)
                                     : ParameterCodec::EncodeParameterGroup(sent, c.group);
     ASSERT_TRUE(splitRecords(encoded.payload));
@@ -43,7 +46,7 @@ TEST_P(RoundTrip, ReadingBackTheSetRestoresEveryField)
             read.setChecked(row.box, sent.checked(row.box));
     }
     RecordingFeedback feedback;
-    const QString hex = TCommFun::BytesToHex(encoded.payload);
+    const QString hex = Conversions::BytesToHex(encoded.payload);
     if (c.smsModem)
         ParameterCodec::DecodeSmsModemRecords(read, hex);
     else

@@ -1,14 +1,15 @@
 #include "protocol/DeviceSearch.h"
 
-#include "FakePortControl.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
 #include "RecordingFeedback.h"
-#include "app/GlobleVar.h"
-#include "serial/commfunction.h"
+#include "SessionRecorder.h"
+#include "core/GlobleVar.h"
+#include "serial/SerialPortSession.h"
 
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,9 +19,10 @@ struct Search : ::testing::Test
     Search()
     {
         state.Language = "EN";
-        state.CommFun = &fun;
-        state.PortOpened = fun.SerialOpen(1);
-        search.setPictureHandler([this](bool stop) { stopPicture = stop; });
+        port.start(); // COM1 open
+        events.calls.clear();
+        QObject::connect(&search, &DeviceSearch::pictureChanged,
+                         [this](bool stop) { stopPicture = stop; });
     }
     void startAndWait()
     {
@@ -31,11 +33,11 @@ struct Search : ::testing::Test
 
     FakeSerialLibrary lib;
     RecordingFeedback feedback;
-    TCommFun fun{lib, feedback.boxes};
     ProgramState state;
+    SerialPortSession port{state, lib, feedback};
+    SessionRecorder events{port};
     MemoryForm form{true};
     QTimer loop;
-    FakePortControl port{state};
     DeviceSearch search{state, form, feedback, loop, port};
     bool stopPicture = false;
 };
@@ -44,8 +46,11 @@ TEST_F(Search, StartReopensThePortPausesThenRuns)
 {
     state.BaudIndex = 5;
     search.ToggleSearch();
-    EXPECT_EQ(port.calls, (QStringList{"select", "Close", "Open"}));
-    EXPECT_EQ(port.selected, (std::array<int, 4>{5, 3, 0, 0})); // 9600, 8 bits, 1 stop, no parity
+    EXPECT_EQ(events.calls, (QStringList{"select", "Close", "Open"}));
+    const SerialPortSession::LineChoice chosen = port.choice(); // 9600, 8 bits, 1 stop, no parity
+    EXPECT_EQ((std::array{chosen.baud, chosen.dataBits, chosen.stopBits, chosen.parity}),
+              (std::array{5, 3, 0, 0}));
+    EXPECT_EQ(lib.port(1).baud, 0x0C);
     EXPECT_FALSE(loop.isActive());                              // the pause is a timer, not a sleep
     ASSERT_TRUE(QTest::qWaitFor([&] { return !search.starting(); }, 5000));
     EXPECT_TRUE(loop.isActive());

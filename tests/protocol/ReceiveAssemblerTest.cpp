@@ -2,9 +2,9 @@
 
 #include "FakeClock.h"
 #include "FakeSerialLibrary.h"
-#include "ScriptedPrompter.h"
-#include "app/GlobleVar.h"
-#include "serial/commfunction.h"
+#include "RecordingFeedback.h"
+#include "core/GlobleVar.h"
+#include "serial/SerialPortSession.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,7 @@ namespace {
 // The poll on the fake clock: each tick advances the clock by one period first.
 struct Poll : ::testing::Test
 {
-    Poll()
-    {
-        state.CommFun = &fun;
-        EXPECT_TRUE(fun.SerialOpen(1));
-    }
+    Poll() { EXPECT_EQ(lib.sio_open(1), sio::kOk); }
     void tick()
     {
         clock.advance(ReceiveAssembler::kPollMs);
@@ -37,14 +33,17 @@ struct Poll : ::testing::Test
     }
 
     FakeSerialLibrary lib;
-    ScriptedPrompter prompter;
-    TCommFun fun{lib, prompter};
+    RecordingFeedback feedback;
     ProgramState state;
+    SerialPortSession port{state, lib, feedback};
     FakeClock clock;
     std::vector<QByteArray> blocks;
-    ReceiveAssembler assembler{state, clock, [this](const QByteArray& b) {
+    // The buffer is the assembler's: it is empty again while a block is dispatched.
+    bool bufferEmptyAtDispatch = true;
+    ReceiveAssembler assembler{state, clock, port, [this](const QByteArray& b) {
                                    blocks.push_back(b);
-                                   state.ReceiveBuffer.clear(); // as the dispatcher does
+                                   bufferEmptyAtDispatch =
+                                       bufferEmptyAtDispatch && state.ReceiveBuffer.isEmpty();
                                }};
 };
 
@@ -120,6 +119,7 @@ TEST_F(Poll, AStreamWithoutPausesIsDispatchedAtTheCapAndLosesNothing)
         received += b;
     EXPECT_EQ(received, sent);
     EXPECT_GE(blocks.size(), 3u);
+    EXPECT_TRUE(bufferEmptyAtDispatch);
 }
 
 } // namespace

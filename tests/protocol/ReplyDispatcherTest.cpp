@@ -3,16 +3,17 @@
 #include "CaseName.h"
 #include "FakeClock.h"
 #include "FakeNetwork.h"
-#include "FakePortControl.h"
+#include "StateLink.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
 #include "RecordingFeedback.h"
-#include "app/GlobleVar.h"
-#include "params/ParameterOperations.h"
+#include "SessionRecorder.h"
+#include "core/GlobleVar.h"
+#include "protocol/ParameterOperations.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/ReplyWatch.h"
-#include "serial/commfunction.h"
-#include "sms/SmsReplyHandler.h"
+#include "core/Conversions.h"
+#include "sms/SmsTextLogger.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ using Kind = ScriptedPrompter::Kind;
 
 QByteArray hex(const char* text)
 {
-    return TCommFun::HexToBytes(QString::fromLatin1(text).remove(QLatin1Char(' ')));
+    return Conversions::HexToBytes(QString::fromLatin1(text).remove(QLatin1Char(' ')));
 }
 
 // The dispatcher with everything around it in memory.
@@ -32,8 +33,7 @@ struct Dispatch : ::testing::Test
     Dispatch()
     {
         state.Language = "EN";
-        state.CommFun = &fun;
-        state.PortOpened = fun.SerialOpen(1);
+        state.PortOpened = lib.sio_open(1) == sio::kOk;
         poll.start(20);
         for (const char* name : {"SpeedButton3", "SpeedButton8", "SpeedButton10", "SpeedButton9",
                                  "N12", "RadioButtonDtu", "RadioButtonSmsModem"})
@@ -44,21 +44,22 @@ struct Dispatch : ::testing::Test
 
     FakeSerialLibrary lib;
     RecordingFeedback feedback;
-    TCommFun fun{lib, feedback.boxes};
     ProgramState state;
     MemoryForm form{true};
     QTimer poll;
     QTimer loop;
-    FakePortControl port{state};
-    FakeNetworkLink network;
+    SerialPortSession serial{state, lib, feedback};
+    SessionRecorder events{serial};
+    FakeLink network;
+    StateLink link{state, serial, network};
     FakeNetworkIoView networkIo;
-    DeviceSearch search{state, form, feedback, loop, port};
+    DeviceSearch search{state, form, feedback, loop, serial};
     FakeClock clock;
     ReplyWatch watch{state, feedback, clock};
-    ParameterOperations operations{state, form, feedback, network, watch};
+    ParameterOperations operations{state, form, feedback, link, serial, watch};
     SmsTextLogger sms{state, feedback};
     ReplyDispatcher dispatcher{
-        {state, form, feedback, poll, search, operations, port, networkIo, sms, watch}};
+        {state, form, feedback, poll, search, operations, serial, networkIo, sms, watch}};
 };
 
 // Blocks of the DTU branch under the operation "Set": how each is cut and read.
@@ -199,7 +200,7 @@ TEST_F(Dispatch, NetworkRepliesTakeTheIdentityEvenWithAnUnknownCode)
 
 TEST_F(Dispatch, NetworkSetAcceptedInNetworkModeKeepsThePollStopped)
 {
-    state.LinkKind = "Network";
+    state.Link = LinkKind::Network;
     poll.stop();
     state.CurrentOperation = "Restar";
     run(hex("A8 81 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 A0 00 00"));
@@ -280,8 +281,10 @@ TEST_F(Dispatch, SmsModemSetRestartsAtOnceThenReopensThePort)
     run(hex("7B 9B 00 00 7C"));
     EXPECT_TRUE(state.SmsModemReady);
     EXPECT_TRUE(poll.isActive());
-    EXPECT_EQ(port.selected, (std::array<int, 4>{5, 2, 1, 2}));
-    EXPECT_EQ(port.calls, (QStringList{"select", "Close", "Open"}));
+    const SerialPortSession::LineChoice chosen = serial.choice();
+    EXPECT_EQ((std::array{chosen.baud, chosen.dataBits, chosen.stopBits, chosen.parity}),
+              (std::array{5, 2, 1, 2}));
+    EXPECT_EQ(events.calls, (QStringList{"select", "Close", "Open"}));
     EXPECT_EQ(feedback.boxes.texts(), QStringList{"Set parameters and Restar successfully!"});
 }
 

@@ -5,14 +5,15 @@
 #include "CaseName.h"
 #include "FakeClock.h"
 #include "FakeNetwork.h"
+#include "StateLink.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
 #include "RecordingFeedback.h"
 #include "ValidForm.h"
-#include "app/GlobleVar.h"
-#include "params/ParameterOperations.h"
+#include "core/GlobleVar.h"
+#include "protocol/ParameterOperations.h"
 #include "protocol/ModeSwitch.h"
-#include "serial/commfunction.h"
+#include "serial/SerialPortSession.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ struct Wait : ::testing::Test
 {
     Wait()
     {
-        state.CommFun = &fun;
-        EXPECT_TRUE(fun.SerialOpen(1));
+        EXPECT_EQ(lib.sio_open(1), sio::kOk);
+        state.PortOpened = true;
         fillValidParameters(form);
     }
     QString panel() const { return feedback.panels[size_t(StatusPanel::Operation)]; }
@@ -39,13 +40,14 @@ struct Wait : ::testing::Test
 
     FakeSerialLibrary lib;
     RecordingFeedback feedback;
-    TCommFun fun{lib, feedback.boxes};
     ProgramState state;
     MemoryForm form{false};
-    FakeNetworkLink network;
+    SerialPortSession serial{state, lib, feedback};
+    FakeLink network;
+    StateLink link{state, serial, network};
     FakeClock clock;
     ReplyWatch watch{state, feedback, clock};
-    ParameterOperations ops{state, form, feedback, network, watch};
+    ParameterOperations ops{state, form, feedback, link, serial, watch};
 };
 
 struct ReadCase
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 true},
                       StartCase{"mode switch",
-                                [](Wait& w) { SwitchMode(w.state, w.feedback, w.watch, 1); }, true},
+                                [](Wait& w) { SwitchMode(w.state, w.feedback, w.serial, w.watch, 1); }, true},
                       StartCase{"SMS modem set", [](Wait& w) { w.ops.SetSmsModemGroup(1); }, true},
                       // The modem reports only once it has restarted, which takes its own time.
                       StartCase{"SMS modem restart", [](Wait& w) { w.ops.RestartSmsModem(); },
@@ -183,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"wrong password", [](Wait& w) { w.ops.Restore(); }, false},
                       StartCase{"port not open",
                                 [](Wait& w) {
-                                    (void)w.fun.SerialClose(1);
+                                    (void)w.lib.sio_close(1);
                                     w.ops.ReadAll();
                                 },
                                 false}),

@@ -1,7 +1,7 @@
 #include "CaseName.h"
 #include "FakeSerialLibrary.h"
 #include "ScriptedPrompter.h"
-#include "app/GlobleVar.h"
+#include "core/GlobleVar.h"
 #include "serial/commfunction.h"
 
 #include <gtest/gtest.h>
@@ -166,21 +166,6 @@ TEST_F(CommFunFixture, PollTakesAtMostOneBlockAndLeavesTheRestQueued)
         all += fun.SerialPoll(1);
     EXPECT_EQ(all, big);
     EXPECT_EQ(fun.SerialPoll(1).size(), 0);
-}
-
-TEST(SendSerialFrame, WritesTheFrameToTheStatePort)
-{
-    FakeSerialLibrary lib;
-    ScriptedPrompter prompter;
-    TCommFun fun(lib, prompter);
-    ProgramState state;
-    state.CommFun = &fun;
-    state.PortNumber = 4;
-    EXPECT_FALSE(SendSerialFrame(state, "\x7B\x9A"));
-    EXPECT_EQ(prompter.texts(), QStringList{"The COM Port NOT opened!"});
-    ASSERT_TRUE(fun.SerialOpen(4));
-    EXPECT_TRUE(SendSerialFrame(state, QByteArray("\x7B\x9A\x00\x00\x7C", 5)));
-    EXPECT_EQ(lib.port(4).written, QByteArray("\x7B\x9A\x00\x00\x7C", 5));
 }
 
 } // namespace

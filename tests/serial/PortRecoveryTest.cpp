@@ -4,7 +4,7 @@
 
 #include "FakeSerialLibrary.h"
 #include "RecordingFeedback.h"
-#include "app/GlobleVar.h"
+#include "core/GlobleVar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,3 @@
-#include "TempDir.h"
-
 #include "serial/PortResolver.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +39,6 @@ TEST(PortResolver, APortKeepsItsAdapterWhereverItIsListedNow)
     // Not there: the order decides.
     EXPECT_EQ(r.device(2, "1a86:7523:"), "/dev/ttyUSB1");
 #endif
-}
-
-TEST(PortResolver, ReadsTheSerialPortsSectionOfConfigIni)
-{
-    QTemporaryDir dir;
-    writeFileBytes(dir.filePath("Config.ini"), "[info]\r\nCOM=1\r\n[SerialPorts]\r\ncom1 = /dev/pts/7\r\n");
-    const PortResolver r = PortResolver::forWorkDir(dir.path());
-    EXPECT_EQ(r.device(1), "/dev/pts/7");
 }
 
 } // namespace

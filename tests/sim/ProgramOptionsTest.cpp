@@ -2,7 +2,7 @@
 #include "SimBytes.h"
 #include "SimCommandLine.h"
 #include "TempDir.h"
-#include "app/OperationError.h"
+#include "core/OperationError.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

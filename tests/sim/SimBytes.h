@@ -1,7 +1,7 @@
 #pragma once
 // Byte helpers for the simulator's tests: frames written as spaced hex, as the console shows them.
 
-#include "serial/commfunction.h"
+#include "core/Conversions.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,12 +11,12 @@ namespace simtest {
 
 inline QByteArray hx(const char* spacedHex)
 {
-    return TCommFun::HexToBytes(QString::fromLatin1(spacedHex).remove(QLatin1Char(' ')));
+    return Conversions::HexToBytes(QString::fromLatin1(spacedHex).remove(QLatin1Char(' ')));
 }
 
 inline QString spaced(const QByteArray& bytes)
 {
-    return TCommFun::BytesToHex(bytes, true).trimmed();
+    return Conversions::BytesToHex(bytes, true).trimmed();
 }
 
 } // namespace simtest

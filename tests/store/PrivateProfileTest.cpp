@@ -1,6 +1,6 @@
 #include "TempDir.h"
 
-#include "app/OperationError.h"
+#include "core/OperationError.h"
 #include "store/CodePage.h"
 #include "store/PrivateProfile.h"
 

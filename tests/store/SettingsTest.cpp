@@ -1,7 +1,7 @@
 #include "TempDir.h"
 
-#include "app/GlobleVar.h"
-#include "app/OperationError.h"
+#include "core/GlobleVar.h"
+#include "core/OperationError.h"
 #include "store/PrivateProfile.h"
 #include "store/Settings.h"
 
@@ -30,7 +30,7 @@ TEST_F(SettingsFile, NoFileGivesTheDefaults)
     EXPECT_EQ(s.Language, "CN");
     EXPECT_EQ(s.PortNumber, 1);
     EXPECT_EQ(s.BaudIndex, 9);
-    EXPECT_EQ(s.LinkKind, "Com");
+    EXPECT_EQ(s.Link, LinkKind::Com);
     EXPECT_EQ(s.BrandingCode, 1);
     EXPECT_EQ(s.CompanyText, Settings::kDefaultCompany);
     EXPECT_FALSE(s.HeartEnabled);
@@ -59,9 +59,9 @@ TEST_F(SettingsFile, PeriodsBelowFiveBecomeFive)
 
 TEST_F(SettingsFile, OnlyTheExactTextNetworkChoosesTheNetwork)
 {
-    EXPECT_EQ(load("[Network]\r\nCommunicationType=network\r\n").LinkKind, "Com");
-    EXPECT_EQ(load("[Network]\r\nCommunicationType=Serial\r\n").LinkKind, "Com");
-    EXPECT_EQ(load("[Network]\r\nCommunicationType=Network\r\n").LinkKind, "Network");
+    EXPECT_EQ(load("[Network]\r\nCommunicationType=network\r\n").Link, LinkKind::Com);
+    EXPECT_EQ(load("[Network]\r\nCommunicationType=Serial\r\n").Link, LinkKind::Com);
+    EXPECT_EQ(load("[Network]\r\nCommunicationType=Network\r\n").Link, LinkKind::Network);
 }
 
 TEST_F(SettingsFile, FixedDefaultsToTrueAndForcesTheBuiltInServersInNetworkMode)
@@ -144,6 +144,15 @@ TEST_F(SettingsFile, SaveLeavesUnsavedKeysAndParameterSectionsAlone)
     EXPECT_TRUE(saved.startsWith("[Ver]\r\nCEO=EN\r\nOri=9999\r\n"
                                  "[LocalParameters]\r\nGPRSID=13800000000\r\n"
                                  "[info]\r\nCOM=4\r\nCO=Acme\r\nBaudRate=9\r\n"));
+}
+
+TEST(SerialPortKey, ReadsTheSerialPortsSectionOfConfigIni)
+{
+    QTemporaryDir dir;
+    writeFileBytes(dir.filePath("Config.ini"),
+                   "[info]\r\nCOM=1\r\n[SerialPorts]\r\ncom1 = /dev/pts/7\r\n");
+    EXPECT_EQ(Settings::SerialPortKey(dir.path(), 1), "/dev/pts/7");
+    EXPECT_EQ(Settings::SerialPortKey(dir.path(), 2), "");
 }
 
 } // namespace

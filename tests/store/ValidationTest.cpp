@@ -4,8 +4,8 @@
 #include "MemoryForm.h"
 #include "ScriptedPrompter.h"
 #include "ValidForm.h"
-#include "app/GlobleVar.h"
-#include "app/OperationError.h"
+#include "core/GlobleVar.h"
+#include "core/OperationError.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // FakeClock: a clock the test moves by hand.
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 
 class FakeClock final : public IClock
 {

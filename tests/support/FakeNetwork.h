@@ -1,23 +1,36 @@
 #pragma once
-// FakeNetwork: records what would go over the network and what the network dialog would show.
+// FakeNetwork: a link that records the frames handed to it, and the network dialog's IO view.
 
-#include "net/NetworkLink.h"
+#include "core/Link.h"
+#include "core/NetworkIoView.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <map>
-#include <utility>
-#include <vector>
 
-class FakeNetworkLink final : public INetworkLink
+class FakeLink final : public ILink
 {
 public:
-    void NetworkSend(const QString& kind, const QByteArray& payload) override
+    explicit FakeLink(LinkKind kind = LinkKind::Network)
+        : m_kind(kind)
+    {}
+    [[nodiscard]] LinkKind kind() const override { return m_kind; }
+    bool send(const QByteArray& frame) override
     {
-        sent.emplace_back(kind, payload);
+        sent.append(frame);
+        return true;
     }
-    std::vector<std::pair<QString, QByteArray>> sent;
+    void open() override { opened = true; }
+    void close() override { opened = false; }
+    [[nodiscard]] bool isOpen() const override { return opened; }
+
+    QList<QByteArray> sent;
+    bool opened = true;
+
+private:
+    LinkKind m_kind;
 };
 
 class FakeNetworkIoView final : public INetworkIoView

@@ -4,8 +4,8 @@
 // fault of the caller: it goes to the unknown-name handler (the tests fail the test; the default
 // aborts the run).
 
-#include "app/FormCatalogue.h"
-#include "app/FormView.h"
+#include "core/FormCatalogue.h"
+#include "core/FormView.h"
 
 #include <QHash>
 

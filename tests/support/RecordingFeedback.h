@@ -3,7 +3,7 @@
 
 #include "ScriptedPrompter.h"
 
-#include "app/Feedback.h"
+#include "core/Feedback.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 // ScriptedPrompter: answers the tool's modal boxes from a script and records everything asked.
 
-#include "app/Prompter.h"
+#include "core/Prompter.h"
 
 #include <QString>
 #include <QStringList>

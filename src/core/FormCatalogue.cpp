@@ -1,4 +1,4 @@
-#include "app/FormCatalogue.h"
+#include "core/FormCatalogue.h"
 
 #include <QHash>
 

@@ -3,9 +3,9 @@
 // every parameter group holds values that fit, and a snapshot of all controls.
 
 #include "MemoryForm.h"
-#include "app/FormCatalogue.h"
+#include "core/FormCatalogue.h"
 #include "params/ParameterTables.h"
-#include "serial/commfunction.h"
+#include "core/Conversions.h"
 
 #include <QStringList>
 #include <optional>
@@ -23,12 +23,12 @@ namespace CodecTest {
 // "7B 9A 00 00 7C" -> the five bytes.
 inline QByteArray hexBytes(QString spaced)
 {
-    return TCommFun::HexToBytes(spaced.remove(QLatin1Char(' ')));
+    return Conversions::HexToBytes(spaced.remove(QLatin1Char(' ')));
 }
 
 inline QString spacedHex(const QByteArray& bytes)
 {
-    return TCommFun::BytesToHex(bytes, true).trimmed();
+    return Conversions::BytesToHex(bytes, true).trimmed();
 }
 
 struct Record

@@ -1,6 +1,6 @@
 #include "ScriptedPrompter.h"
-#include "app/GlobleVar.h"
-#include "protocol/Unit_ChangeMode.h"
+#include "core/GlobleVar.h"
+#include "app/Unit_ChangeMode.h"
 
 #include <QComboBox>
 #include <QLabel>

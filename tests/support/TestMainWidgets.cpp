@@ -1,4 +1,4 @@
-// Test entry: one QApplication for every test program, always headless.
+// Test entry of the widget and end-to-end tests: one QApplication, always headless.
 #include "MemoryForm.h"
 
 #include <QApplication>

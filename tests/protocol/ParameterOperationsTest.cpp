@@ -1,16 +1,19 @@
-#include "params/ParameterOperations.h"
+#include "protocol/ParameterOperations.h"
 
 #include "CaseName.h"
 #include "FakeClock.h"
 #include "FakeNetwork.h"
+#include "StateLink.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
 #include "RecordingFeedback.h"
 #include "ValidForm.h"
-#include "app/GlobleVar.h"
+#include "core/GlobleVar.h"
+#include "CodecTestSupport.h"
+#include "params/ParameterCodec.h"
 #include "protocol/CommandBuilder.h"
 #include "protocol/ReplyWatch.h"
-#include "serial/commfunction.h"
+#include "serial/SerialPortSession.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -24,26 +27,45 @@ struct Operations : ::testing::Test
     Operations()
     {
         state.Language = "EN";
-        state.CommFun = &fun;
-        EXPECT_TRUE(fun.SerialOpen(1));
+        EXPECT_EQ(lib.sio_open(1), sio::kOk);
+        state.PortOpened = true;
         fillValidParameters(form);
     }
     QString panel() const { return feedback.panels[size_t(StatusPanel::Operation)]; }
     QByteArray serialSent() { return lib.port(1).written; }
-    QByteArray frame(const char* link, quint8 command, int group)
+    // The frames written out here, not taken from the frame builder: 7B cmd LH LL payload 7C,
+    // and A8 81 id zone cmd flag [LH LL payload] sum.
+    static QByteArray serialFrame(quint8 command, const QByteArray& payload = {})
     {
-        return BuildCommandFrame(state, form, QString::fromLatin1(link), command, group);
+        return QByteArray("\x7B", 1) + char(command) + char(payload.size() >> 8) +
+               char(payload.size() & 0xFF) + payload + QByteArray("\x7C", 1);
+    }
+    QByteArray networkFrame(quint8 command, const QByteArray& part = {})
+    {
+        QByteArray frame = QByteArray("\xA8\x81", 2) + state.TargetGPRSID.toLatin1() +
+                           state.TargetZone.toLatin1() + char(command) +
+                           char(state.TargetZonValid ? 1 : 0) + part;
+        quint8 sum = 0;
+        for (const char b : frame)
+            sum = quint8(sum + quint8(b));
+        return frame + char(sum);
+    }
+    // The records of a DTU group, as the encoder (tested on its own) makes them.
+    QByteArray records(int group) const
+    {
+        return ParameterCodec::EncodeParameterGroup(form, group).payload;
     }
 
     FakeSerialLibrary lib;
     RecordingFeedback feedback;
-    TCommFun fun{lib, feedback.boxes};
     ProgramState state;
     MemoryForm form{true};
-    FakeNetworkLink network;
+    SerialPortSession serial{state, lib, feedback};
+    FakeLink network;
+    StateLink link{state, serial, network};
     FakeClock clock;
     ReplyWatch watch{state, feedback, clock};
-    ParameterOperations ops{state, form, feedback, network, watch};
+    ParameterOperations ops{state, form, feedback, link, serial, watch};
 };
 
 struct SetCase
@@ -60,7 +82,7 @@ struct SetGroups : Operations, ::testing::WithParamInterface<SetCase>
 
 TEST_P(SetGroups, GoOverTheSerialLineWithoutAPassword)
 {
-    const QByteArray expected = frame("Com", Command::SetGroup, GetParam().group);
+    const QByteArray expected = serialFrame(0x91, records(GetParam().group));
     ops.SetGroup(GetParam().group);
     EXPECT_EQ(state.CurrentOperation, "Set");
     EXPECT_EQ(serialSent(), expected);
@@ -70,17 +92,18 @@ TEST_P(SetGroups, GoOverTheSerialLineWithoutAPassword)
 
 TEST_P(SetGroups, GoOverTheNetworkBehindThePassword)
 {
-    state.LinkKind = "Network";
-    const QByteArray expected = frame("Network", Command::NetSetGroup, GetParam().group);
+    state.Link = LinkKind::Network;
+    const QByteArray payload = records(GetParam().group);
+    const QByteArray expected =
+        networkFrame(0x81, char(payload.size() >> 8) + (char(payload.size() & 0xFF) + payload));
     feedback.boxes.passwordAnswers = {QStringLiteral("Harrowen")};
     ops.SetGroup(GetParam().group);
     ASSERT_EQ(feedback.boxes.asked.size(), 1u);
     EXPECT_EQ(feedback.boxes.asked[0].kind, Kind::Password);
     EXPECT_EQ(feedback.boxes.asked[0].title, GetParam().passwordTitle);
     EXPECT_EQ(feedback.boxes.asked[0].text, "Please input password:");
-    ASSERT_EQ(network.sent.size(), 1u);
-    EXPECT_EQ(network.sent[0].first, "SendData");
-    EXPECT_EQ(network.sent[0].second, expected);
+    ASSERT_EQ(network.sent.size(), 1);
+    EXPECT_EQ(network.sent[0], expected);
     EXPECT_EQ(panel(), GetParam().networkStatus);
     EXPECT_TRUE(serialSent().isEmpty());
 }
@@ -107,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Operations, AWrongOrCancelledPasswordSendsNothingAndSaysNothing)
 {
-    state.LinkKind = "Network";
+    state.Link = LinkKind::Network;
     feedback.boxes.passwordAnswers = {QStringLiteral("harrowen"), std::nullopt};
     ops.SetGroup(1);
     ops.Restart();
@@ -119,7 +142,7 @@ TEST_F(Operations, AWrongOrCancelledPasswordSendsNothingAndSaysNothing)
 
 TEST_F(Operations, TheCheckRunsBeforeThePasswordAndStopsTheSet)
 {
-    state.LinkKind = "Network";
+    state.Link = LinkKind::Network;
     form.setItemIndex("ComboBox11", -1); // the COM page's parity
     ops.SetGroup(4);                     // the position group runs the COM page's check
     EXPECT_EQ(feedback.boxes.texts(), QStringList{"Verify can not be null!"});
@@ -131,9 +154,27 @@ TEST_F(Operations, AValueThatFitsNoRecordIsRefusedBeforeSending)
 {
     form.setText("Edit16", QString(256, QLatin1Char('a'))); // the APN: one length byte
     ops.SetGroup(2);
-    ASSERT_EQ(feedback.boxes.texts(Kind::Warning).size(), 1);
+    EXPECT_EQ(feedback.boxes.texts(Kind::Warning),
+              QStringList{"APN is too long: at most 255 bytes!"});
     EXPECT_EQ(form.focused, "Edit16");
     EXPECT_TRUE(serialSent().isEmpty());
+    EXPECT_FALSE(watch.waiting());
+
+    state.Language = "CN";
+    state.Link = LinkKind::Network;
+    feedback.boxes.clear();
+    ops.SetGroup(2);
+    EXPECT_EQ(feedback.boxes.texts(), QStringList{QStringLiteral("APN太长：最多255个字节！")});
+    EXPECT_TRUE(network.sent.empty()); // refused before the password is asked
+
+    // The SMS modem's own group 2 does not carry the APN.
+    state.Link = LinkKind::Com;
+    state.DeviceKind = 1;
+    form.setItemIndex("ComboBox_14", 0);
+    feedback.boxes.clear();
+    ops.SetSmsModemGroup(2);
+    EXPECT_TRUE(feedback.boxes.asked.empty());
+    EXPECT_FALSE(serialSent().isEmpty());
 }
 
 TEST_F(Operations, RestoreAsksForThePasswordOnBothLinksRestartOnlyOnTheNetwork)
@@ -152,31 +193,34 @@ TEST_F(Operations, RestoreAsksForThePasswordOnBothLinksRestartOnlyOnTheNetwork)
     EXPECT_EQ(serialSent(), QByteArray("\x7B\x9A\x00\x00\x7C", 5));
     EXPECT_EQ(state.CurrentOperation, "Restar");
 
-    state.LinkKind = "Network";
+    state.Link = LinkKind::Network;
     feedback.boxes.passwordAnswers = {QStringLiteral("Harrowen")};
     ops.Restart();
     EXPECT_EQ(feedback.boxes.asked.back().title, "Password");
     EXPECT_EQ(feedback.boxes.asked.back().text, "Please input password");
-    EXPECT_EQ(network.sent.back().second, frame("Network", Command::Restart, 0));
+    EXPECT_EQ(network.sent.back(), networkFrame(0x9A));
     EXPECT_EQ(panel(), "Setting DTU restar by network......");
 }
 
 TEST_F(Operations, ReadsEmptyOnlyWhatTheirReplyFillsOnBothLinks)
 {
-    for (const char* link : {"Com", "Network"}) {
-        state.LinkKind = link;
+    for (const LinkKind link : {LinkKind::Com, LinkKind::Network}) {
+        state.Link = link;
         form.setText("Edit54", "13900000000");
         form.setText("Edit1", "13800000000");
         form.setText("Edit70", "alarm");
         ops.ReadBackupNumbers();
-        EXPECT_EQ(form.text("Edit54"), "") << link;
-        EXPECT_EQ(form.itemIndex("ComboBox16"), -1) << link;
-        EXPECT_EQ(form.text("Edit1"), "13800000000") << link;
-        EXPECT_EQ(form.text("Edit70"), "alarm") << link;
+        EXPECT_EQ(form.text("Edit54"), "") << int(link);
+        EXPECT_EQ(form.itemIndex("ComboBox16"), -1) << int(link);
+        EXPECT_EQ(form.text("Edit1"), "13800000000") << int(link);
+        EXPECT_EQ(form.text("Edit70"), "alarm") << int(link);
         EXPECT_EQ(state.CurrentOperation, "Read");
     }
     EXPECT_EQ(panel(), "Reading SMS backup control number by network......");
-    EXPECT_EQ(network.sent.back().second, frame("Network", Command::ReadBackupNumbers, 5));
+    // 0x80 with the checksum, then the tags of the group.
+    EXPECT_EQ(network.sent.back(),
+              networkFrame(0x80) + CodecTest::hexBytes("83 50 51 52 53 54 55 56 57 58 59 5A 5B 5C "
+                                                       "5D 5E 5F"));
     EXPECT_TRUE(feedback.boxes.asked.empty());
 }
 
@@ -192,10 +236,11 @@ TEST_F(Operations, ChineseTextsForCnOnly)
 
 TEST_F(Operations, SmsModemSetsGoOverTheSerialLineEvenInNetworkMode)
 {
-    state.LinkKind = "Network";
+    state.Link = LinkKind::Network;
     state.DeviceKind = 1;
     state.SmsModemReady = true;
-    const QByteArray expected = frame("Com", Command::SetGroup, 1);
+    const QByteArray expected =
+        serialFrame(0x91, ParameterCodec::EncodeSmsModemGroup(form, 1).payload);
     ops.SetSmsModemGroup(1);
     EXPECT_EQ(serialSent(), expected);
     EXPECT_FALSE(state.SmsModemReady);

@@ -2,8 +2,8 @@
 // Guarded: the edge of every event handler. An OperationError ends the operation with an error
 // box; the program goes on. No exception ever crosses the event loop.
 
-#include "app/OperationError.h"
-#include "app/Prompter.h"
+#include "core/OperationError.h"
+#include "core/Prompter.h"
 
 #include <exception>
 #include <utility>

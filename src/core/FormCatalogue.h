@@ -6,7 +6,7 @@
 // A field with a caption gets a label of its own, named after the field with "Label" appended
 // (Edit48 has Edit48Label).
 
-#include "params/Choices.h"
+#include "core/Choices.h"
 
 #include <QString>
 #include <QTime>

@@ -1,13 +1,18 @@
-#include "serial/Portset.h"
+// The port dialog over the serial port session, with the search that a failed open or a close
+// ends.
+#include "app/Portset.h"
 
 #include "CaseName.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
 #include "RecordingFeedback.h"
-#include "app/GlobleVar.h"
+#include "core/GlobleVar.h"
+#include "protocol/DeviceSearch.h"
+#include "serial/SerialPortSession.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,11 +22,18 @@ namespace {
 class PortSet : public ::testing::Test
 {
 protected:
-    // Creates the dialog; its creation step opens the port in serial mode.
+    // Creates the session, the search and the dialog; the session's start opens the port in
+    // serial mode.
     TfrmPortSet& create()
     {
-        dialog = std::make_unique<TfrmPortSet>(state, serial, feedback.boxes, feedback, mainForm,
-                                               [this] { ++searchStops; });
+        dialog.reset();
+        search.reset();
+        session = std::make_unique<SerialPortSession>(state, serial, feedback);
+        search = std::make_unique<DeviceSearch>(state, mainForm, feedback, loop, *session);
+        for (const auto signal : {&SerialPortSession::openFailed, &SerialPortSession::closed})
+            QObject::connect(session.get(), signal, [this] { ++searchStops; });
+        dialog = std::make_unique<TfrmPortSet>(state, *session);
+        session->start();
         return *dialog;
     }
     QComboBox* list(const char* name) { return dialog->findChild<QComboBox*>(name); }
@@ -39,6 +51,9 @@ protected:
     RecordingFeedback feedback;
     MemoryForm mainForm;
     int searchStops = 0;
+    QTimer loop;
+    std::unique_ptr<SerialPortSession> session;
+    std::unique_ptr<DeviceSearch> search;
     std::unique_ptr<TfrmPortSet> dialog;
 };
 
@@ -60,7 +75,7 @@ class LineSettings : public PortSet, public ::testing::WithParamInterface<LineCa
 TEST_P(LineSettings, BecomeLibraryCodesAndTheStatusText)
 {
     const LineCase& c = GetParam();
-    state.LinkKind = "Network"; // no open at creation
+    state.Link = LinkKind::Network; // no open at creation
     create();
     state.StopBitsCode = 0x04; // what the port had before
     choose("ComboBoxPort", c.port);
@@ -188,7 +203,7 @@ TEST_F(PortSet, ClosingAPortNeverOpenedReportsItInBothBoxes)
     for (const char* language : {"EN", "CN"}) {
         state = ProgramState{};
         state.Language = language;
-        state.LinkKind = "Network";
+        state.Link = LinkKind::Network;
         feedback.boxes.clear();
         create();
         dialog->Close();
@@ -242,10 +257,10 @@ TEST_F(PortSet, PortListShowsWhetherThePortIsOpen)
 
 TEST_F(PortSet, ABaudRateOutsideTheListTouchesNoPort)
 {
-    state.LinkKind = "Network";
+    state.Link = LinkKind::Network;
     create();
     dialog->selectPort(4);
-    dialog->selectLine(10, 3, 0, 0); // no such speed
+    session->selectLineSettings(10, 3, 0, 0); // no such speed
     dialog->Open();
     EXPECT_EQ(warnings(), QStringList{QStringLiteral("波特率的选项超过可选范围！")});
     EXPECT_FALSE(serial.port(4).open);
@@ -254,9 +269,9 @@ TEST_F(PortSet, ABaudRateOutsideTheListTouchesNoPort)
 
 TEST_F(PortSet, SelectLineSetsThePositionsTheSearchAsksFor)
 {
-    state.LinkKind = "Network";
+    state.Link = LinkKind::Network;
     create();
-    dialog->selectLine(6, 3, 0, 0);
+    session->selectLineSettings(6, 3, 0, 0);
     dialog->Open();
     EXPECT_EQ(feedback.panels[1], "COM1,19200,NONE,8,1");
 }
@@ -266,7 +281,7 @@ TEST_F(PortSet, EnglishCaptionsAndTheDeviceBesideTheList)
     for (const char* language : {"CN", "EN"}) {
         state = ProgramState{};
         state.Language = language;
-        state.LinkKind = "Network";
+        state.Link = LinkKind::Network;
         create();
         dialog->show();
         const bool english = QLatin1String(language) == QLatin1String("EN");
@@ -331,7 +346,7 @@ TEST_F(PortSet, AFailedOpenIsExplainedInTheLog)
 
 TEST_F(PortSet, ASuccessfulOpenClosesTheShownDialog)
 {
-    state.LinkKind = "Network";
+    state.Link = LinkKind::Network;
     create();
     dialog->show();
     button("ButtonOpen")->click();

@@ -1,9 +1,9 @@
-#include "app/WindowRules.h"
+#include "core/WindowRules.h"
 
 #include "CaseName.h"
 #include "MemoryForm.h"
-#include "app/GlobleVar.h"
-#include "app/ParameterFields.h"
+#include "core/GlobleVar.h"
+#include "params/ParameterFields.h"
 
 #include <gtest/gtest.h>
 
@@ -61,13 +61,13 @@ TEST(WindowRules, SearchHintAndExitCaption)
 TEST(WindowRules, NetworkSmsButtonsOnlyOverTheNetwork)
 {
     const QStringList buttons{"SpeedButton18", "SpeedButton19", "SpeedButton20", "SpeedButton21"};
-    for (const char* link : {"Com", "Network"}) {
+    for (const LinkKind link : {LinkKind::Com, LinkKind::Network}) {
         MemoryForm form;
         ProgramState state;
-        state.LinkKind = link;
+        state.Link = link;
         WindowRules::EnableNetworkSmsButtons(form, state);
         for (const QString& b : buttons)
-            EXPECT_EQ(form.enabled(b), state.isNetwork()) << link << " " << b.toStdString();
+            EXPECT_EQ(form.enabled(b), state.isNetwork()) << int(link) << " " << b.toStdString();
     }
 }
 

@@ -1,8 +1,8 @@
-#include "sms/SmsReplyHandler.h"
+#include "sms/SmsTextLogger.h"
 
-#include "app/Feedback.h"
-#include "app/GlobleVar.h"
-#include "serial/commfunction.h"
+#include "core/Feedback.h"
+#include "core/GlobleVar.h"
+#include "core/Conversions.h"
 #include "store/CodePage.h"
 
 SmsTextLogger::SmsTextLogger(const ProgramState& state, IFeedback& feedback)
@@ -19,5 +19,5 @@ void SmsTextLogger::handleSmsReply(const QByteArray& block)
     if (m_feedback.logLines().size() > kMaxLogLines)
         m_feedback.clearLog();
     m_feedback.appendLog(QStringLiteral("(ASCII:)") + CodePage::fromAnsi(block));
-    m_feedback.appendLog(QStringLiteral("(HEX:)") + TCommFun::BytesToHex(block, true));
+    m_feedback.appendLog(QStringLiteral("(HEX:)") + Conversions::BytesToHex(block, true));
 }

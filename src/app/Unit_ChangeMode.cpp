@@ -1,8 +1,8 @@
-#include "protocol/Unit_ChangeMode.h"
+#include "app/Unit_ChangeMode.h"
 
-#include "app/GlobleVar.h"
-#include "app/Prompter.h"
-#include "params/Choices.h"
+#include "core/GlobleVar.h"
+#include "core/Prompter.h"
+#include "core/Choices.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

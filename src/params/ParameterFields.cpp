@@ -1,6 +1,6 @@
-#include "app/ParameterFields.h"
+#include "params/ParameterFields.h"
 
-#include "app/FormView.h"
+#include "core/FormView.h"
 
 namespace {
 

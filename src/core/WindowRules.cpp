@@ -1,8 +1,8 @@
-#include "app/WindowRules.h"
+#include "core/WindowRules.h"
 
-#include "app/FormView.h"
-#include "app/GlobleVar.h"
-#include "params/Choices.h"
+#include "core/FormView.h"
+#include "core/GlobleVar.h"
+#include "core/Choices.h"
 
 namespace {
 

@@ -4,11 +4,14 @@
 // text and sends it over the link of the program state; none waits for the answer, which comes
 // back through the reply dispatcher.
 
+#include "core/Link.h"
+
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 class IFeedback;
 class IFormView;
-class INetworkLink;
 class ReplyWatch;
 struct ProgramState;
 
@@ -22,10 +25,11 @@ public:
     // The fixed password that guards the network operations and every restore.
     static inline const QString kNetworkPassword = QStringLiteral("Harrowen");
 
-    // watch: the wait for the answer that every operation except the SMS modem's restart starts
-    // once its request went out.
-    ParameterOperations(ProgramState& state, IFormView& form, IFeedback& feedback,
-                        INetworkLink& network, ReplyWatch& watch);
+    // link: the road of the settings, which the DTU operations take. serial: the serial link,
+    // which the SMS modem's operations take whatever the road. watch: the wait for the answer
+    // that every operation except the SMS modem's restart starts once its request went out.
+    ParameterOperations(ProgramState& state, IFormView& form, IFeedback& feedback, ILink& link,
+                        ILink& serial, ReplyWatch& watch);
 
     // DTU work mode, groups 1..7 (SpeedButton4, 6, 7, 16, 18, 19, 22).
     void SetGroup(int group);
@@ -54,22 +58,19 @@ public:
     };
 
 private:
-    enum class Road
-    {
-        Serial,
-        Network,
-        None
-    };
-    [[nodiscard]] Road road() const;
+    [[nodiscard]] QString text(const Texts& texts) const;
     [[nodiscard]] bool passwordAccepted(const QString& titleEn, const QString& promptEn);
-    // True when the frame went out (a serial write the port refused did not).
-    bool send(Road road, quint8 serialCommand, quint8 networkCommand, int group,
-              const QString& serialStatus, const QString& networkStatus);
+    // The records of a set, or nothing when a value cannot travel (the user has been told).
+    [[nodiscard]] std::optional<QByteArray> recordsToSet(int group, LinkKind link);
+    // Shows the status and hands the frame to the link; true when it went out.
+    bool send(ILink& link, quint8 command, int group, const QByteArray& records,
+              const QString& status);
     void read(const ReadRow& row);
 
     ProgramState& m_state;
     IFormView& m_form;
     IFeedback& m_feedback;
-    INetworkLink& m_network;
+    ILink& m_link;
+    ILink& m_serial;
     ReplyWatch& m_watch;
 };

@@ -1,12 +1,12 @@
 #pragma once
 // GlobleVar: the program-wide state that every window, timer and protocol step reads and writes.
 
+#include "core/Link.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <array>
-
-class TCommFun;
 
 inline constexpr int kPortCount = 36; // COM1 .. COM36
 inline constexpr qint32 kCustomerBranding = 9999;
@@ -35,10 +35,9 @@ struct ProgramState
     qint32 LastReceiveTime = 0;
     qint32 CurrentTime = 0;
     qint32 IdleGap = 133;
-    TCommFun* CommFun = nullptr; // owned by the main window, alive from its creation to its close
 
     // Operations and device
-    QString LinkKind = QStringLiteral("Com");
+    LinkKind Link = LinkKind::Com; // fixed for the run by the settings
     QString CurrentOperation;
     qint32 DeviceKind = 0;
     qint32 SearchStep = 0;
@@ -81,8 +80,8 @@ struct ProgramState
 
     [[nodiscard]] bool isEnglish() const { return Language == QLatin1String("EN"); }
     [[nodiscard]] bool isChinese() const { return Language == QLatin1String("CN"); }
-    [[nodiscard]] bool isNetwork() const { return LinkKind == QLatin1String("Network"); }
-    [[nodiscard]] bool isSerial() const { return LinkKind == QLatin1String("Com"); }
+    [[nodiscard]] bool isNetwork() const { return Link == LinkKind::Network; }
+    [[nodiscard]] bool isSerial() const { return Link == LinkKind::Com; }
 
     // Most texts show English when the language is "EN"; a few show Chinese when it is "CN".
     // By value: callers pass literals, and a reference to one of them would outlive it.

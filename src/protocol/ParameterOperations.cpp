@@ -1,15 +1,13 @@
-#include "params/ParameterOperations.h"
+#include "protocol/ParameterOperations.h"
 
-#include "app/Feedback.h"
-#include "app/FormView.h"
-#include "app/GlobleVar.h"
-#include "app/ParameterFields.h"
-#include "app/Prompter.h"
-#include "net/NetworkLink.h"
+#include "core/Feedback.h"
+#include "core/FormView.h"
+#include "core/GlobleVar.h"
+#include "core/Prompter.h"
 #include "params/ParameterCodec.h"
+#include "params/ParameterFields.h"
 #include "protocol/CommandBuilder.h"
 #include "protocol/ReplyWatch.h"
-#include "serial/commfunction.h"
 #include "store/Validation.h"
 
 #include <array>
@@ -84,6 +82,18 @@ const std::array<ParameterOperations::ReadRow, 3> kReads{{
      {"Reading IO alarm data type by network......", "正在读取IO报警数据类型等参数......"}},
 }};
 
+// The command byte of an operation on each road.
+struct Commands
+{
+    quint8 serial;
+    quint8 network;
+
+    [[nodiscard]] quint8 on(LinkKind link) const
+    {
+        return link == LinkKind::Network ? network : serial;
+    }
+};
+
 const QString kPasswordPromptEn = QStringLiteral("Please input password:");
 const QString kPasswordTitleCn = QStringLiteral("密码");
 const QString kPasswordPromptCn = QStringLiteral("请输入密码：");
@@ -91,21 +101,18 @@ const QString kPasswordPromptCn = QStringLiteral("请输入密码：");
 } // namespace
 
 ParameterOperations::ParameterOperations(ProgramState& state, IFormView& form, IFeedback& feedback,
-                                         INetworkLink& network, ReplyWatch& watch)
+                                         ILink& link, ILink& serial, ReplyWatch& watch)
     : m_state(state)
     , m_form(form)
     , m_feedback(feedback)
-    , m_network(network)
+    , m_link(link)
+    , m_serial(serial)
     , m_watch(watch)
 {}
 
-ParameterOperations::Road ParameterOperations::road() const
+QString ParameterOperations::text(const Texts& texts) const
 {
-    if (m_state.LinkKind == QLatin1String("Com"))
-        return Road::Serial;
-    if (m_state.LinkKind == QLatin1String("Network"))
-        return Road::Network;
-    return Road::None;
+    return m_state.pickCn(QString::fromUtf8(texts.cn), QString::fromUtf8(texts.en));
 }
 
 bool ParameterOperations::passwordAccepted(const QString& titleEn, const QString& promptEn)
@@ -116,23 +123,25 @@ bool ParameterOperations::passwordAccepted(const QString& titleEn, const QString
     return entered && *entered == kNetworkPassword;
 }
 
-bool ParameterOperations::send(Road road, quint8 serialCommand, quint8 networkCommand, int group,
-                               const QString& serialStatus, const QString& networkStatus)
+bool ParameterOperations::send(ILink& link, quint8 command, int group, const QByteArray& records,
+                               const QString& status)
 {
-    if (road == Road::Serial) {
-        const QByteArray frame =
-            BuildCommandFrame(m_state, m_form, QStringLiteral("Com"), serialCommand, group);
-        m_feedback.setStatus(StatusPanel::Operation, serialStatus);
-        return SendSerialFrame(m_state, frame);
+    const QByteArray frame = BuildCommandFrame(m_state, link.kind(), command, group, records);
+    m_feedback.setStatus(StatusPanel::Operation, status);
+    return link.send(frame);
+}
+
+std::optional<QByteArray> ParameterOperations::recordsToSet(int group, LinkKind link)
+{
+    const auto encoder = SetUsesSmsModemEncoder(m_state, link) ? ParameterCodec::Encoder::SmsModem
+                                                               : ParameterCodec::Encoder::Dtu;
+    ParameterCodec::SetRecords set = ParameterCodec::EncodeForSet(m_form, group, encoder);
+    if (set.unfit) {
+        m_form.focus(set.unfit->field);
+        m_feedback.prompter().warning(m_state.pick(set.unfit->en, set.unfit->cn));
+        return std::nullopt;
     }
-    if (road == Road::Network) {
-        const QByteArray frame =
-            BuildCommandFrame(m_state, m_form, QStringLiteral("Network"), networkCommand, group);
-        m_feedback.setStatus(StatusPanel::Operation, networkStatus);
-        m_network.NetworkSend(QStringLiteral("SendData"), frame);
-        return true;
-    }
-    return false;
+    return std::move(set.encoded.payload);
 }
 
 void ParameterOperations::SetGroup(int group)
@@ -143,16 +152,16 @@ void ParameterOperations::SetGroup(int group)
     m_state.CurrentOperation = QStringLiteral("Set");
     if (row.check && !row.check(m_form, m_feedback.prompter(), m_state))
         return;
-    if (!ParameterCodec::CheckRecordsFit(m_form, m_feedback.prompter(), m_state, group,
-                                         SetUsesSmsModemEncoder(m_state, m_state.LinkKind)))
+    const LinkKind link = m_link.kind();
+    const std::optional<QByteArray> records = recordsToSet(group, link);
+    if (!records)
         return;
-    const Road r = road();
-    if (r == Road::Network &&
+    if (link == LinkKind::Network &&
         !passwordAccepted(QString::fromLatin1(row.passwordTitleEn), kPasswordPromptEn))
         return;
-    if (send(r, Command::SetGroup, Command::NetSetGroup, group,
-             m_state.pickCn(QString::fromUtf8(row.serial.cn), QString::fromUtf8(row.serial.en)),
-             m_state.pickCn(QString::fromUtf8(row.network.cn), QString::fromUtf8(row.network.en))))
+    const Commands set{Command::SetGroup, Command::NetSetGroup};
+    if (send(m_link, set.on(link), group, *records,
+             text(link == LinkKind::Network ? row.network : row.serial)))
         m_watch.start();
 }
 
@@ -165,10 +174,11 @@ void ParameterOperations::read(const ReadRow& row)
     m_watch.supersede(); // a read still waiting puts its fields back first
     auto before = std::make_shared<const ParameterFields::Snapshot>(m_form, fields);
     ParameterFields::Clear(m_form, fields);
-    if (send(road(), row.command,
-             row.command == Command::ReadAll ? Command::NetReadAll : row.command, row.group,
-             m_state.pickCn(QString::fromUtf8(row.serial.cn), QString::fromUtf8(row.serial.en)),
-             m_state.pickCn(QString::fromUtf8(row.network.cn), QString::fromUtf8(row.network.en))))
+    const LinkKind link = m_link.kind();
+    const Commands read{row.command,
+                        row.command == Command::ReadAll ? Command::NetReadAll : row.command};
+    if (send(m_link, read.on(link), row.group, {},
+             text(link == LinkKind::Network ? row.network : row.serial)))
         m_watch.start([this, before] { before->restore(m_form); });
 }
 
@@ -192,41 +202,41 @@ void ParameterOperations::Restore()
     // Asked on both links, before the link is looked at; the current operation stays.
     if (!passwordAccepted(QStringLiteral("password"), kPasswordPromptEn))
         return;
-    if (send(road(), Command::Restore, Command::NetRestore, 1,
-             m_state.pickCn(QStringLiteral("正在恢复出厂参数......"),
-                            QStringLiteral("Restoring factory parameters......")),
-             m_state.pickCn(QStringLiteral("正在通过网络恢复出厂参数......"),
-                            QStringLiteral("Restoring factory parameters by network......"))))
+    const LinkKind link = m_link.kind();
+    const Commands restore{Command::Restore, Command::NetRestore};
+    const Texts status = link == LinkKind::Network
+                             ? Texts{"Restoring factory parameters by network......",
+                                     "正在通过网络恢复出厂参数......"}
+                             : Texts{"Restoring factory parameters......", "正在恢复出厂参数......"};
+    if (send(m_link, restore.on(link), 1, {}, text(status)))
         m_watch.start();
 }
 
 void ParameterOperations::Restart()
 {
     m_state.CurrentOperation = QStringLiteral("Restar");
-    const Road r = road();
-    if (r == Road::Network &&
+    const LinkKind link = m_link.kind();
+    if (link == LinkKind::Network &&
         !passwordAccepted(QStringLiteral("Password"), QStringLiteral("Please input password")))
         return;
-    if (send(r, Command::Restart, Command::Restart, 0,
-             m_state.pickCn(QStringLiteral("正在设置DTU重启......"),
-                            QStringLiteral("Setting DTU restar......")),
-             m_state.pickCn(QStringLiteral("正在通过网络设置DTU重启......"),
-                            QStringLiteral("Setting DTU restar by network......"))))
+    const Texts status =
+        link == LinkKind::Network
+            ? Texts{"Setting DTU restar by network......", "正在通过网络设置DTU重启......"}
+            : Texts{"Setting DTU restar......", "正在设置DTU重启......"};
+    if (send(m_link, Command::Restart, 0, {}, text(status)))
         m_watch.start();
 }
 
 void ParameterOperations::SetSmsModemGroup(int group)
 {
     m_state.CurrentOperation = QStringLiteral("Set");
-    if (!ParameterCodec::CheckRecordsFit(m_form, m_feedback.prompter(), m_state, group,
-                                         SetUsesSmsModemEncoder(m_state, QStringLiteral("Com"))))
+    const std::optional<QByteArray> records = recordsToSet(group, LinkKind::Com);
+    if (!records)
         return;
     // The modem counts as in configuration status until it confirms set and restart.
     m_state.SmsModemReady = false;
-    if (send(Road::Serial, Command::SetGroup, Command::SetGroup, group,
-             m_state.pickCn(QStringLiteral("正在设置SMS Modem参数......"),
-                            QStringLiteral("Setting SMS Modem parameters......")),
-             {}))
+    if (send(m_serial, Command::SetGroup, group, *records,
+             text({"Setting SMS Modem parameters......", "正在设置SMS Modem参数......"})))
         m_watch.start();
 }
 
@@ -235,8 +245,6 @@ void ParameterOperations::RestartSmsModem()
     // Not timed: the modem reports (7B 9B 00 00 7C) only once it has restarted, which takes its
     // own time.
     m_state.CurrentOperation = QStringLiteral("Restar");
-    (void)send(Road::Serial, Command::Restart, Command::Restart, 0,
-               m_state.pickCn(QStringLiteral("正在设置SMS Modem重启......"),
-                              QStringLiteral("Setting SMS Modem restar......")),
-               {});
+    (void)send(m_serial, Command::Restart, 0, {},
+               text({"Setting SMS Modem restar......", "正在设置SMS Modem重启......"}));
 }
