@@ -23,6 +23,7 @@ namespace Choices {
 // Main window, Local Parameters page
 inline const Choice DebugInformation{{"None", "Normal", "Detail"}, {}};
 inline const Choice DeviceType{{"DTU", "Modem", "SMS Modem", "Http Modem"}, {}};
+inline constexpr int kDeviceTypeHttpModem = 3;
 inline const Choice FalseTrue{{"False", "True"}, {}};
 inline const Choice DisableEnable{{"禁用", "启用"}, {"Disable", "Enable"}};
 inline const Choice IoThreshold{{"低电平报警", "高电平报警", "电平跳变报警"},

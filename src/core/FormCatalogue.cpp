@@ -1,5 +1,7 @@
 #include "core/FormCatalogue.h"
 
+#include "core/FieldGroups.h"
+
 #include <QHash>
 
 #include <vector>
@@ -11,24 +13,18 @@ using F = KeyFilter;
 
 // The sixteen backup numbers and the eight IO alarm pairs of the DTU's SMS Parameters page and of
 // the SMS extend Parameters page follow one pattern; the two pages differ in names and limits.
-void addBackupNumbers(std::vector<ControlDef>& t, const QString& group, int firstEdit)
+void addBackupNumbers(std::vector<ControlDef>& t, const QString& group,
+                      const FieldGroups::BackupNumbers& names)
 {
-    for (int i = 0; i < 16; ++i)
-        t.push_back({.name = QStringLiteral("Edit%1").arg(firstEdit + i),
+    for (int i = 0; i < names.numbers.size(); ++i)
+        t.push_back({.name = names.numbers[i],
                      .kind = K::Edit,
                      .parent = group,
                      .caption = {QStringLiteral("备用号码%1").arg(i + 1),
                                  QStringLiteral("Number %1").arg(i + 1)}});
 }
 
-struct AlarmNames
-{
-    QString typeCombo[8]; // input 1 low, input 1 high, input 2 low, input 2 high, output 1 ..., output 2 ...
-    QString messageEdit[8];
-};
-
-void addIoAlarm(std::vector<ControlDef>& t, const QString& group, const AlarmNames& names,
-                int maxLength)
+void addIoAlarm(std::vector<ControlDef>& t, const QString& group, const FieldGroups::IoAlarm& names)
 {
     static const Bilingual typeCaptions[8] = {
         {"Input1低类型", "I1 Low Data Type"},   {"Input1高类型", "I1 High Data Type"},
@@ -41,10 +37,10 @@ void addIoAlarm(std::vector<ControlDef>& t, const QString& group, const AlarmNam
         {"Output1低时信息", "O1 Low Message"},  {"Output1高时信息", "O1 High Message"},
         {"Output2低时信息", "O2 Low Message"},  {"Output2高时信息", "O2 High Message"}};
     for (int i = 0; i < 8; ++i) {
-        t.push_back({.name = names.typeCombo[i], .kind = K::Combo, .parent = group,
+        t.push_back({.name = names.types[i], .kind = K::Combo, .parent = group,
                      .caption = typeCaptions[i], .choice = &Choices::AlarmDataType});
-        t.push_back({.name = names.messageEdit[i], .kind = K::Edit, .parent = group,
-                     .caption = messageCaptions[i], .maxLength = maxLength});
+        t.push_back({.name = names.messages[i], .kind = K::Edit, .parent = group,
+                     .caption = messageCaptions[i], .maxLength = names.maxLength});
     }
 }
 
@@ -242,16 +238,13 @@ std::vector<ControlDef> build()
         {.name = "PanelExtLeft", .kind = K::Panel, .parent = smsExtend},
         {.name = "PanelExtRight", .kind = K::Panel, .parent = smsExtend},
         {.name = "GroupBoxExtSourceOutput", .kind = K::Group, .parent = "PanelExtLeft", .caption = {"串口输出来源号码", "Output Source Number"}},
-        {.name = "ComboBox_14", .kind = K::Combo, .parent = "GroupBoxExtSourceOutput", .caption = {"是否输出", "Output"}, .choice = &Choices::SourceNumberOutput},
+        {.name = FieldGroups::smsModemBackupNumbers().output, .kind = K::Combo, .parent = "GroupBoxExtSourceOutput", .caption = {"是否输出", "Output"}, .choice = &Choices::SourceNumberOutput},
         {.name = "GroupBoxExtBackupNumbers", .kind = K::Group, .parent = "PanelExtLeft", .caption = {"备用短信控制号码", "Backup SMS Control Number"}, .columns = 2},
     });
-    addBackupNumbers(t, "GroupBoxExtBackupNumbers", 24);
+    addBackupNumbers(t, "GroupBoxExtBackupNumbers", FieldGroups::smsModemBackupNumbers());
     t.push_back({.name = "SpeedButton14", .kind = K::Button, .parent = "PanelExtLeft", .caption = {"设置", "Set"}});
     t.push_back({.name = "GroupBoxExtIoAlarm", .kind = K::Group, .parent = "PanelExtRight", .caption = {"IO报警数据类型与信息", "IO Alarm Data Type and message"}});
-    addIoAlarm(t, "GroupBoxExtIoAlarm",
-               {{"ComboBox_15", "ComboBox_16", "ComboBox_17", "ComboBox_18", "ComboBox_19", "ComboBox_20", "ComboBox_21", "ComboBox_22"},
-                {"Edit40", "Edit41", "Edit42", "Edit43", "Edit44", "Edit45", "Edit46", "Edit47"}},
-               100);
+    addIoAlarm(t, "GroupBoxExtIoAlarm", FieldGroups::smsModemIoAlarm());
     t.push_back({.name = "SpeedButton15", .kind = K::Button, .parent = "PanelExtRight", .caption = {"设置", "Set"}});
 
     // SMS Message Sending
@@ -277,17 +270,14 @@ std::vector<ControlDef> build()
         {.name = "PanelDtuSmsLeft", .kind = K::Panel, .parent = dtuSms},
         {.name = "PanelDtuSmsRight", .kind = K::Panel, .parent = dtuSms},
         {.name = "GroupBoxSourceOutput", .kind = K::Group, .parent = "PanelDtuSmsLeft", .caption = {"串口输出来源号码", "Output Source Number"}},
-        {.name = "ComboBox16", .kind = K::Combo, .parent = "GroupBoxSourceOutput", .caption = {"是否输出", "Output"}, .choice = &Choices::SourceNumberOutput},
+        {.name = FieldGroups::dtuBackupNumbers().output, .kind = K::Combo, .parent = "GroupBoxSourceOutput", .caption = {"是否输出", "Output"}, .choice = &Choices::SourceNumberOutput},
         {.name = "GroupBoxBackupNumbers", .kind = K::Group, .parent = "PanelDtuSmsLeft", .caption = {"备用短信控制号码", "Backup SMS Control Number"}, .columns = 2},
     });
-    addBackupNumbers(t, "GroupBoxBackupNumbers", 54);
+    addBackupNumbers(t, "GroupBoxBackupNumbers", FieldGroups::dtuBackupNumbers());
     t.push_back({.name = "SpeedButton18", .kind = K::Button, .parent = "PanelDtuSmsLeft", .caption = {"设置", "Set"}, .enabled = false});
     t.push_back({.name = "SpeedButton20", .kind = K::Button, .parent = "PanelDtuSmsLeft", .caption = {"读取", "Read"}, .enabled = false});
     t.push_back({.name = "GroupBoxIoAlarm", .kind = K::Group, .parent = "PanelDtuSmsRight", .caption = {"IO报警数据类型与信息", "IO Alarm Data Type and message"}});
-    addIoAlarm(t, "GroupBoxIoAlarm",
-               {{"ComboBox17", "ComboBox18", "ComboBox19", "ComboBox20", "ComboBox21", "ComboBox22", "ComboBox23", "ComboBox24"},
-                {"Edit70", "Edit71", "Edit72", "Edit73", "Edit74", "Edit75", "Edit76", "Edit77"}},
-               140);
+    addIoAlarm(t, "GroupBoxIoAlarm", FieldGroups::dtuIoAlarm());
     t.push_back({.name = "SpeedButton19", .kind = K::Button, .parent = "PanelDtuSmsRight", .caption = {"设置", "Set"}, .enabled = false});
     t.push_back({.name = "SpeedButton21", .kind = K::Button, .parent = "PanelDtuSmsRight", .caption = {"读取", "Read"}, .enabled = false});
 

@@ -11,7 +11,6 @@ const QStringList kSmsModemPages{"TabSheetSmsModem", "TabSheetSmsExtend", "TabSh
 const QString kPositionPage = QStringLiteral("TabSheetPosition");
 const QString kTimerPage = QStringLiteral("TabSheetTimer");
 
-constexpr int kHttpModem = 3;
 
 void showWithLabel(IFormView& form, const QString& field, bool shown)
 {
@@ -51,9 +50,14 @@ QString ApplyWorkMode(IFormView& form, int deviceKind, bool showJinWei)
     return set.active;
 }
 
+bool IsHttpModem(const IFormView& form)
+{
+    return form.itemIndex(QStringLiteral("ComboBox1")) == Choices::kDeviceTypeHttpModem;
+}
+
 void ApplyDeviceType(IFormView& form)
 {
-    const bool http = form.itemIndex(QStringLiteral("ComboBox1")) == kHttpModem;
+    const bool http = IsHttpModem(form);
     showWithLabel(form, QStringLiteral("Edit48"), http);
     showWithLabel(form, QStringLiteral("Edit49"), http);
 }

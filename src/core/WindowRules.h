@@ -24,7 +24,9 @@ struct PageSet
 // Shows and hides the pages; returns the page that becomes active.
 QString ApplyWorkMode(IFormView& form, int deviceKind, bool showJinWei);
 
-// URL and Memo(NT), fields and labels, are shown only while Device Type is "Http Modem".
+// Device Type is "Http Modem": URL and Memo(NT), fields and labels, are shown only then (the user's
+// choice and a read reply both apply it), and the checks take wider bounds for two intervals.
+[[nodiscard]] bool IsHttpModem(const IFormView& form);
 void ApplyDeviceType(IFormView& form);
 // The device-name panel is shown only while User Protocol is its fourth entry ("ZJDL").
 void ApplyUserProtocol(IFormView& form);

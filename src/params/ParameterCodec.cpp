@@ -3,6 +3,7 @@
 #include "core/Feedback.h"
 #include "core/FormCatalogue.h"
 #include "core/FormView.h"
+#include "core/WindowRules.h"
 #include "params/ParameterTables.h"
 #include "params/RecordFormats.h"
 #include "params/TimedSwitchRecord.h"
@@ -432,10 +433,6 @@ void showWithLabel(IFormView& form, const QString& field, bool shown)
 
 void applyRow(IFormView& form, const DecodeRow& row, QStringView value)
 {
-    static const QString kUrl = QStringLiteral("Edit48");
-    static const QString kMemo = QStringLiteral("Edit49");
-    constexpr int kHttpModem = 3;
-
     switch (row.conversion) {
     case Conversion::Text:
         form.setText(row.fields[0], textOf(value));
@@ -489,13 +486,10 @@ void applyRow(IFormView& form, const DecodeRow& row, QStringView value)
     case Conversion::TimedSwitch:
         TimedSwitchRecord::Apply(form, view(wholeBytesOf(value)));
         break;
-    case Conversion::DeviceType: {
-        const int type = indexOf(value, 0);
-        form.setItemIndex(row.fields[0], type);
-        showWithLabel(form, kUrl, type == kHttpModem);
-        showWithLabel(form, kMemo, type == kHttpModem);
+    case Conversion::DeviceType:
+        form.setItemIndex(row.fields[0], indexOf(value, 0));
+        WindowRules::ApplyDeviceType(form);
         break;
-    }
     case Conversion::ShownText:
         form.setText(row.fields[0], textOf(value));
         showWithLabel(form, row.fields[0], true);

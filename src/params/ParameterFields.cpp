@@ -1,31 +1,7 @@
 #include "params/ParameterFields.h"
 
+#include "core/FieldGroups.h"
 #include "core/FormView.h"
-
-namespace {
-
-QStringList numbered(const char* prefix, int first, int last)
-{
-    QStringList names;
-    for (int i = first; i <= last; ++i)
-        names << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i);
-    return names;
-}
-
-QStringList backupNumbers()
-{
-    return numbered("Edit", 54, 69);
-}
-QStringList alarmMessages()
-{
-    return numbered("Edit", 70, 77);
-}
-QStringList alarmTypes()
-{
-    return numbered("ComboBox", 17, 24);
-}
-
-} // namespace
 
 namespace ParameterFields {
 
@@ -39,24 +15,25 @@ const FieldSet& AllParameterFields()
                     "Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21", "Edit22",
                     "Edit48", "Edit49", "Edit50", "Edit51", "Edit52", "Edit53", "Edit82",
                     "Edit83", "Edit84", "Edit78", "Edit79", "Edit80", "Edit81"} +
-            backupNumbers() + alarmMessages(),
+            FieldGroups::dtuBackupNumbers().numbers + FieldGroups::dtuIoAlarm().messages,
         QStringList{"ComboBox13", "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5",
                     "ComboBox6", "ComboBox7", "ComboBox8", "ComboBox9", "ComboBox10", "ComboBox11",
                     "ComboBox12", "ComboBox14", "ComboBox26", "ComboBox25", "ComboBox15",
-                    "ComboBox16"} +
-            alarmTypes()};
+                    FieldGroups::dtuBackupNumbers().output} +
+            FieldGroups::dtuIoAlarm().types};
     return fields;
 }
 
 const FieldSet& BackupNumberFields()
 {
-    static const FieldSet fields{backupNumbers(), {QStringLiteral("ComboBox16")}};
+    static const FieldSet fields{FieldGroups::dtuBackupNumbers().numbers,
+                                 {FieldGroups::dtuBackupNumbers().output}};
     return fields;
 }
 
 const FieldSet& IoAlarmMessageFields()
 {
-    static const FieldSet fields{alarmMessages(), alarmTypes()};
+    static const FieldSet fields{FieldGroups::dtuIoAlarm().messages, FieldGroups::dtuIoAlarm().types};
     return fields;
 }
 

@@ -1,5 +1,7 @@
 #include "params/ParameterTables.h"
 
+#include "core/FieldGroups.h"
+
 #include <array>
 #include <vector>
 
@@ -11,41 +13,16 @@ using E = Encoding;
 using W = When;
 using C = Conversion;
 
-QString numbered(const char* prefix, int n)
+std::vector<EncodeRow> backupNumberRows(const FieldGroups::BackupNumbers& page)
 {
-    return QLatin1String(prefix) + QString::number(n);
-}
-
-// The page of sixteen backup numbers and the IO alarm page exist once per work mode with other
-// field names; the records are the same.
-struct AlarmPage
-{
-    std::array<const char*, 8> types;    // input 1 low, input 1 high, input 2 low, input 2 high,
-    std::array<const char*, 8> messages; // then output 1 and output 2 in the same order
-};
-
-const AlarmPage kDtuAlarm{
-    {"ComboBox17", "ComboBox18", "ComboBox19", "ComboBox20", "ComboBox21", "ComboBox22",
-     "ComboBox23", "ComboBox24"},
-    {"Edit70", "Edit71", "Edit72", "Edit73", "Edit74", "Edit75", "Edit76", "Edit77"}};
-const AlarmPage kSmsModemAlarm{
-    {"ComboBox_15", "ComboBox_16", "ComboBox_17", "ComboBox_18", "ComboBox_19", "ComboBox_20",
-     "ComboBox_21", "ComboBox_22"},
-    {"Edit40", "Edit41", "Edit42", "Edit43", "Edit44", "Edit45", "Edit46", "Edit47"}};
-
-constexpr int kDtuFirstBackupEdit = 54;
-constexpr int kSmsModemFirstBackupEdit = 24;
-
-std::vector<EncodeRow> backupNumberRows(const char* outputChoice, int firstEdit)
-{
-    std::vector<EncodeRow> rows{{0x83, {outputChoice}, E::Index, 1}};
-    for (int i = 0; i < 16; ++i)
-        rows.push_back({quint8(0x50 + i), {numbered("Edit", firstEdit + i)}, E::Text});
+    std::vector<EncodeRow> rows{{0x83, {page.output}, E::Index, 1}};
+    for (int i = 0; i < page.numbers.size(); ++i)
+        rows.push_back({quint8(0x50 + i), {page.numbers[i]}, E::Text});
     return rows;
 }
 
 // Tags 0x60..0x6F: four types then their four messages, first for the inputs, then the outputs.
-std::vector<EncodeRow> ioAlarmRows(const AlarmPage& page)
+std::vector<EncodeRow> ioAlarmRows(const FieldGroups::IoAlarm& page)
 {
     std::vector<EncodeRow> rows;
     for (int half = 0; half < 2; ++half) {
@@ -125,9 +102,9 @@ const std::array<std::vector<EncodeRow>, kDtuGroupCount>& dtuGroups()
             {0x94, {"ComboBox14"}, E::Index, 1},
         },
         // 5: output source number and backup SMS control numbers
-        backupNumberRows("ComboBox16", kDtuFirstBackupEdit),
+        backupNumberRows(FieldGroups::dtuBackupNumbers()),
         // 6: IO alarm data types and messages
-        ioAlarmRows(kDtuAlarm),
+        ioAlarmRows(FieldGroups::dtuIoAlarm()),
         // 7: timed power-on/off
         {
             {0xC0, {}, E::TimedSwitch, 8},
@@ -156,28 +133,28 @@ const std::array<std::vector<EncodeRow>, kSmsModemGroupCount>& smsModemGroups()
             {0x24, {"Edit_3"}, E::Text},
         },
         // 2: output source number and backup numbers
-        backupNumberRows("ComboBox_14", kSmsModemFirstBackupEdit),
+        backupNumberRows(FieldGroups::smsModemBackupNumbers()),
         // 3: IO alarm data types and messages
-        ioAlarmRows(kSmsModemAlarm),
+        ioAlarmRows(FieldGroups::smsModemIoAlarm()),
     }};
     return groups;
 }
 
-std::vector<DecodeRow> backupNumberDecoding(int firstEdit)
+std::vector<DecodeRow> backupNumberDecoding(const FieldGroups::BackupNumbers& page)
 {
-    std::vector<DecodeRow> rows;
-    for (int i = 0; i < 16; ++i)
-        rows.push_back({quint8(0x50 + i), {numbered("Edit", firstEdit + i)}, C::Text});
+    std::vector<DecodeRow> rows{{0x83, {page.output}, C::Index}};
+    for (int i = 0; i < page.numbers.size(); ++i)
+        rows.push_back({quint8(0x50 + i), {page.numbers[i]}, C::Text});
     return rows;
 }
 
-std::vector<DecodeRow> ioAlarmDecoding(const AlarmPage& page)
+std::vector<DecodeRow> ioAlarmDecoding(const FieldGroups::IoAlarm& page)
 {
     std::vector<DecodeRow> rows;
     for (int half = 0; half < 2; ++half) {
         const int tagBase = 0x60 + 8 * half;
         for (int i = 0; i < 4; ++i) {
-            const char* type = page.types[4 * half + i];
+            const QString& type = page.types[4 * half + i];
             rows.push_back({quint8(tagBase + i), {type}, C::IndexMinus1});
             rows.push_back(
                 {quint8(tagBase + 4 + i), {page.messages[4 * half + i], type}, C::Message});
@@ -237,7 +214,6 @@ std::vector<DecodeRow> dtuDecodingRows()
         {0x80, {"Edit84"}, C::Number},
         {0x81, {"ComboBox26"}, C::Index},
         {0x82, {"Edit82"}, C::Text},
-        {0x83, {"ComboBox16"}, C::Index},
         {0x90, {"Edit50"}, C::Position},
         {0x91, {"Edit51"}, C::Position},
         {0x92, {"Edit52"}, C::Time},
@@ -245,9 +221,9 @@ std::vector<DecodeRow> dtuDecodingRows()
         {0x94, {"ComboBox14"}, C::Index},
         {0xC0, {}, C::TimedSwitch},
     };
-    for (auto& r : backupNumberDecoding(kDtuFirstBackupEdit))
+    for (auto& r : backupNumberDecoding(FieldGroups::dtuBackupNumbers()))
         rows.push_back(std::move(r));
-    for (auto& r : ioAlarmDecoding(kDtuAlarm))
+    for (auto& r : ioAlarmDecoding(FieldGroups::dtuIoAlarm()))
         rows.push_back(std::move(r));
     return rows;
 }
@@ -271,11 +247,10 @@ std::vector<DecodeRow> smsModemDecodingRows()
         {0x23, {"Edit_1"}, C::Text},
         {0x24, {"Edit_3"}, C::Text},
         {0x25, {"ComboBox_14"}, C::Index},
-        {0x83, {"ComboBox_14"}, C::Index},
     };
-    for (auto& r : backupNumberDecoding(kSmsModemFirstBackupEdit))
+    for (auto& r : backupNumberDecoding(FieldGroups::smsModemBackupNumbers()))
         rows.push_back(std::move(r));
-    for (auto& r : ioAlarmDecoding(kSmsModemAlarm))
+    for (auto& r : ioAlarmDecoding(FieldGroups::smsModemIoAlarm()))
         rows.push_back(std::move(r));
     return rows;
 }

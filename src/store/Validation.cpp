@@ -1,10 +1,13 @@
 #include "store/Validation.h"
 
+#include "core/FieldGroups.h"
 #include "core/FormView.h"
 #include "core/GlobleVar.h"
 #include "core/OperationError.h"
 #include "core/Prompter.h"
+#include "core/WindowRules.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -54,20 +57,15 @@ qint64 valueOf(const IFormView& form, const QString& field)
     return value;
 }
 
-bool isHttpModem(const IFormView& form)
-{
-    return form.itemIndex(QStringLiteral("ComboBox1")) == 3;
-}
-
 bool applies(const Step& step, const IFormView& form)
 {
     switch (step.when) {
     case When::Always:
         return true;
     case When::HttpModem:
-        return isHttpModem(form);
+        return WindowRules::IsHttpModem(form);
     case When::NotHttpModem:
-        return !isHttpModem(form);
+        return !WindowRules::IsHttpModem(form);
     case When::BoxTicked:
         return form.checked(step.box);
     }
@@ -207,32 +205,33 @@ const std::vector<Step>& comSteps()
 const std::vector<Step>& sourceNumberSteps()
 {
     static const std::vector<Step> steps{
-        {"ComboBox16", Test::NoChoice, 0, 0, "Ouput with Source number can not be null!",
-         "串口输出来源号码未选择！"},
+        {FieldGroups::dtuBackupNumbers().output, Test::NoChoice, 0, 0,
+         "Ouput with Source number can not be null!", "串口输出来源号码未选择！"},
     };
     return steps;
 }
 
+// The eight data types of the IO alarm box, in the box's order.
 const std::vector<Step>& ioAlarmSteps()
 {
-    static const std::vector<Step> steps{
-        {"ComboBox17", Test::NoChoice, 0, 0, "Data type when Input1 Low  can not be null!",
-         "Input1低时数据类型未选择！"},
-        {"ComboBox18", Test::NoChoice, 0, 0, "Data type when Input1 High  can not be null!",
-         "Input1高时数据类型未选择！"},
-        {"ComboBox19", Test::NoChoice, 0, 0, "Data type when Input2 Low  can not be null!",
-         "Input2低时数据类型未选择！"},
-        {"ComboBox20", Test::NoChoice, 0, 0, "Data type when Input2 High  can not be null!",
-         "Input2高时数据类型未选择！"},
-        {"ComboBox21", Test::NoChoice, 0, 0, "Data type when Output1 Low  can not be null!",
-         "Output1低时数据类型未选择！"},
-        {"ComboBox22", Test::NoChoice, 0, 0, "Data type when Output1 High  can not be null!",
-         "Output1高时数据类型未选择！"},
-        {"ComboBox23", Test::NoChoice, 0, 0, "Data type when Output2 Low  can not be null!",
-         "Output2低时数据类型未选择！"},
-        {"ComboBox24", Test::NoChoice, 0, 0, "Data type when Output2 High  can not be null!",
-         "Output2高时数据类型未选择！"},
-    };
+    static const std::vector<Step> steps = [] {
+        static constexpr std::array<std::array<const char*, 2>, 8> kMessages{{
+            {"Data type when Input1 Low  can not be null!", "Input1低时数据类型未选择！"},
+            {"Data type when Input1 High  can not be null!", "Input1高时数据类型未选择！"},
+            {"Data type when Input2 Low  can not be null!", "Input2低时数据类型未选择！"},
+            {"Data type when Input2 High  can not be null!", "Input2高时数据类型未选择！"},
+            {"Data type when Output1 Low  can not be null!", "Output1低时数据类型未选择！"},
+            {"Data type when Output1 High  can not be null!", "Output1高时数据类型未选择！"},
+            {"Data type when Output2 Low  can not be null!", "Output2低时数据类型未选择！"},
+            {"Data type when Output2 High  can not be null!", "Output2高时数据类型未选择！"},
+        }};
+        std::vector<Step> all;
+        const QStringList& types = FieldGroups::dtuIoAlarm().types;
+        for (size_t i = 0; i < kMessages.size(); ++i)
+            all.push_back({types[qsizetype(i)], Test::NoChoice, 0, 0,
+                           QString::fromUtf8(kMessages[i][0]), QString::fromUtf8(kMessages[i][1])});
+        return all;
+    }();
     return steps;
 }
 

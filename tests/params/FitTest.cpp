@@ -28,8 +28,9 @@ std::optional<ParameterCodec::Unfit> unfitIn(const MemoryForm& form, int group, 
     const auto set = ParameterCodec::EncodeForSet(
         form, group, smsModem ? ParameterCodec::Encoder::SmsModem : ParameterCodec::Encoder::Dtu);
     // A refused set carries no records; one that fits carries every record of the group.
-    if (set.unfit)
+    if (set.unfit) {
         EXPECT_TRUE(set.encoded.payload.isEmpty());
+    }
     return set.unfit;
 }
 
