@@ -475,6 +475,58 @@ INSTANTIATE_TEST_SUITE_P(
                                   {}}),
     CaseName());
 
+// A read reply's records land in the fields, from the first record on, on each road and in each
+// work mode: the payload is cut where the reply's own length field says.
+struct ReadCase
+{
+    const char* what;
+    int deviceKind;
+    const char* block;
+    std::vector<std::pair<const char*, const char*>> texts;
+    std::vector<std::pair<const char*, int>> choices;
+};
+
+struct ReadReplies : Dispatch, ::testing::WithParamInterface<ReadCase>
+{};
+
+TEST_P(ReadReplies, FillTheFieldsOfTheirRecords)
+{
+    const ReadCase& c = GetParam();
+    state.DeviceKind = c.deviceKind;
+    state.CurrentOperation = "Read";
+    run(hex(c.block));
+    for (const auto& [field, text] : c.texts)
+        EXPECT_EQ(form.text(field), QString::fromUtf8(text)) << field;
+    for (const auto& [field, index] : c.choices)
+        EXPECT_EQ(form.itemIndex(field), index) << field;
+    EXPECT_EQ(panel(), "Read parameters Successfully!");
+}
+
+// GPRS ID 13912345678, main server port 8080, debug information "Detail".
+#define DTU_RECORDS "04 0B 31 33 39 31 32 33 34 35 36 37 38 21 02 1F 90 0C 01 02"
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, ReadReplies,
+    ::testing::Values(
+        ReadCase{"DTU over the serial line", 0, "7B 91 00 14 " DTU_RECORDS " 7C",
+                 {{"Edit1", "13912345678"}, {"Edit20", "8080"}},
+                 {{"ComboBox13", 2}}},
+        ReadCase{"DTU over the network",
+                 0,
+                 "A8 81 31 33 39 31 32 33 34 35 36 37 38 30 35 37 31 81 00 00 14 " DTU_RECORDS
+                 " 00",
+                 {{"Edit1", "13912345678"}, {"Edit20", "8080"}},
+                 {{"ComboBox13", 2}}},
+        // Device type "SMS Modem", SIM number 13800, baud 9600.
+        ReadCase{"SMS modem",
+                 1,
+                 "7B 91 00 10 01 01 01 20 05 31 33 38 30 30 04 04 00 00 25 80 7C",
+                 {{"Edit_2", "13800"}},
+                 {{"ComboBox_1", 1}, {"ComboBox_8", 5}}}),
+    CaseName());
+
+#undef DTU_RECORDS
+
 TEST_F(Dispatch, SmsModemBranchIgnoresWhatDoesNotStartWith7B)
 {
     state.DeviceKind = 1;
