@@ -4,15 +4,12 @@
 #include "FakeSerialLibrary.h"
 #include "Pty.h"
 #include "ScriptedPrompter.h"
-
 #include "serial/QtSerialLibrary.h"
 #include "serial/commfunction.h"
 
 #include <QCoreApplication>
-
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
 
@@ -42,10 +39,15 @@ namespace {
 class CountingLibrary final : public ISerialLibrary
 {
 public:
-    explicit CountingLibrary(ISerialLibrary& inner) : m_inner(inner) {}
+    explicit CountingLibrary(ISerialLibrary& inner)
+        : m_inner(inner)
+    {}
     int sio_open(int p) override { return ++calls, m_inner.sio_open(p); }
     int sio_ioctl(int p, int b, int m) override { return ++calls, m_inner.sio_ioctl(p, b, m); }
-    int sio_write(int p, const char* d, int c) override { return ++calls, m_inner.sio_write(p, d, c); }
+    int sio_write(int p, const char* d, int c) override
+    {
+        return ++calls, m_inner.sio_write(p, d, c);
+    }
     int sio_iqueue(int p) override { return ++calls, m_inner.sio_iqueue(p); }
     int sio_read(int p, char* b, int c) override { return ++calls, m_inner.sio_read(p, b, c); }
     int sio_close(int p) override { return ++calls, m_inner.sio_close(p); }
@@ -75,7 +77,8 @@ void runIdlePoll(benchmark::State& state, ISerialLibrary& inner)
     }
     const auto polls = double(state.iterations());
     state.counters["library_calls_per_poll"] = double(lib.calls) / polls;
-    state.counters["allocations_per_poll"] = double(g_allocations.load() - allocationsBefore) / polls;
+    state.counters["allocations_per_poll"] =
+        double(g_allocations.load() - allocationsBefore) / polls;
 }
 
 void BM_SerialPollIdle_Fake(benchmark::State& state)

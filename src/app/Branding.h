@@ -10,10 +10,11 @@ inline bool ApplyBranding(ProgramState& s)
     const bool customer = s.BrandingCode == kCustomerBranding;
     if (customer) {
         s.CompanyText = s.pick(QStringLiteral("Zureriv Marlo"), QStringLiteral("上海马洛"));
-        s.TitleText = s.pick(QStringLiteral("DTU Setting Software"), QStringLiteral("DTU 配置软件"));
+        s.TitleText =
+            s.pick(QStringLiteral("DTU Setting Software"), QStringLiteral("DTU 配置软件"));
     } else {
-        s.TitleText = s.pick(QStringLiteral("Corvane Setting Software"),
-                             QStringLiteral("Corvane 配置软件"));
+        s.TitleText =
+            s.pick(QStringLiteral("Corvane Setting Software"), QStringLiteral("Corvane 配置软件"));
     }
     s.VersionText = QStringLiteral("V2.47");
     s.VersionDate = QStringLiteral("2017-2-16");

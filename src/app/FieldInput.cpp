@@ -1,8 +1,8 @@
 #include "app/FieldInput.h"
 
+#include "app/WidgetForm.h"
 #include "core/Feedback.h"
 #include "core/GlobleVar.h"
-#include "app/WidgetForm.h"
 #include "store/FieldHelp.h"
 
 #include <QFocusEvent>

@@ -1,9 +1,9 @@
 #include "app/FormBuilder.h"
 
 #include "app/CompactTabStyle.h"
-#include "core/FormCatalogue.h"
 #include "app/ToolbarIcons.h"
 #include "app/WidgetForm.h"
+#include "core/FormCatalogue.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -33,8 +33,8 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
     // The road of the settings: the serial port, or the relay connection.
     ILink& link = state.isNetwork() ? static_cast<ILink&>(*m_network) : serial;
     m_watch = new ReplyWatch(state, window, clock, this);
-    m_recovery = new PortRecovery(state, window.serialLibrary(), window,
-                                  [this] { m_watch->abandon(); }, this);
+    m_recovery = new PortRecovery(
+        state, window.serialLibrary(), window, [this] { m_watch->abandon(); }, this);
     m_operations =
         std::make_unique<ParameterOperations>(state, form, window, link, serial, *m_watch);
     m_search = new DeviceSearch(state, form, window, window.timer(TimerId::Search), serial, this);

@@ -39,7 +39,7 @@ private:
     ProgramState& m_state;
     TForm1& m_window;
     std::unique_ptr<UnconnectedNetwork> m_network;
-    ReplyWatch* m_watch = nullptr;       // child QObject
+    ReplyWatch* m_watch = nullptr;      // child QObject
     PortRecovery* m_recovery = nullptr; // child QObject
     std::unique_ptr<ParameterOperations> m_operations;
     DeviceSearch* m_search = nullptr; // child QObject

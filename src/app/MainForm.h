@@ -3,8 +3,8 @@
 // catalogue, applies the window's own rules and the language, owns the timers, the dialogs and
 // CommFun, and routes events to the logic.
 
-#include "core/Feedback.h"
 #include "app/ToolbarIcons.h"
+#include "core/Feedback.h"
 
 #include <QMainWindow>
 #include <memory>

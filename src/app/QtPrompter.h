@@ -9,7 +9,9 @@ class QWidget;
 class QtPrompter final : public IPrompter
 {
 public:
-    explicit QtPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit QtPrompter(QWidget* parent = nullptr)
+        : m_parent(parent)
+    {}
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void warning(const QString& text) override;

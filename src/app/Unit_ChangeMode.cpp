@@ -1,8 +1,8 @@
 #include "app/Unit_ChangeMode.h"
 
+#include "core/Choices.h"
 #include "core/GlobleVar.h"
 #include "core/Prompter.h"
-#include "core/Choices.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

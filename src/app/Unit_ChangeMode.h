@@ -3,7 +3,6 @@
 // mode. Its menu entry is never shown, so the dialog exists but is not offered to the user.
 
 #include <QDialog>
-
 #include <functional>
 
 class IPrompter;

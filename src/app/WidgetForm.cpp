@@ -96,36 +96,36 @@ void WidgetForm::setText(const QString& name, const QString& text)
         m_pages.setTabText(page, text);
         return;
     }
-    if (auto* w = qobject_cast<QLineEdit*>(o)) {
-        w->setText(text);
-    } else if (auto* w = qobject_cast<QComboBox*>(o)) {
+    if (auto* edit = qobject_cast<QLineEdit*>(o)) {
+        edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(o)) {
         // A fixed list shows only its entries: a text that is none of them selects nothing.
-        if (w->isEditable())
-            w->setEditText(text);
+        if (combo->isEditable())
+            combo->setEditText(text);
         else
-            w->setCurrentIndex(w->findText(text, Qt::MatchExactly));
-    } else if (auto* w = qobject_cast<QPlainTextEdit*>(o)) {
-        w->setPlainText(text);
-    } else if (auto* w = qobject_cast<QSpinBox*>(o)) {
+            combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(o)) {
+        memo->setPlainText(text);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(o)) {
         bool ok = false;
         const int value = text.trimmed().toInt(&ok);
         if (ok)
-            w->setValue(value);
-    } else if (auto* w = qobject_cast<QTimeEdit*>(o)) {
-        const QTime time = QTime::fromString(text, w->displayFormat());
+            spin->setValue(value);
+    } else if (auto* picker = qobject_cast<QTimeEdit*>(o)) {
+        const QTime time = QTime::fromString(text, picker->displayFormat());
         if (time.isValid())
-            w->setTime(time);
-    } else if (auto* w = qobject_cast<QLabel*>(o)) {
-        w->setText(text);
-    } else if (auto* w = qobject_cast<QAbstractButton*>(o)) {
+            picker->setTime(time);
+    } else if (auto* label = qobject_cast<QLabel*>(o)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(o)) {
         // A doubled ampersand shows as one ("Save && Restar"), as in every caption of the tool.
-        w->setText(text);
-    } else if (auto* w = qobject_cast<QGroupBox*>(o)) {
-        w->setTitle(text);
-    } else if (auto* w = qobject_cast<QMenu*>(o)) {
-        w->setTitle(text);
-    } else if (auto* w = qobject_cast<QAction*>(o)) {
-        w->setText(text);
+        button->setText(text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(o)) {
+        group->setTitle(text);
+    } else if (auto* menu = qobject_cast<QMenu*>(o)) {
+        menu->setTitle(text);
+    } else if (auto* action = qobject_cast<QAction*>(o)) {
+        action->setText(text);
     }
 }
 

@@ -1,7 +1,7 @@
-#include "core/Clock.h"
-#include "core/GlobleVar.h"
 #include "app/MainForm.h"
 #include "app/QtPrompter.h"
+#include "core/Clock.h"
+#include "core/GlobleVar.h"
 #include "serial/PortResolver.h"
 #include "serial/QtSerialLibrary.h"
 #include "store/Settings.h"
@@ -18,9 +18,9 @@ int main(int argc, char* argv[])
     QtPrompter prompter;
     SystemClock clock;
     const QString workDir = QDir::currentPath();
-    QtSerialLibrary serial(PortResolver(
-        [workDir](int port) { return Settings::SerialPortKey(workDir, port); },
-        &PortResolver::listSystemPorts));
+    QtSerialLibrary serial(
+        PortResolver([workDir](int port) { return Settings::SerialPortKey(workDir, port); },
+                     &PortResolver::listSystemPorts));
 
     TForm1 form(state, serial, prompter, clock);
     prompter.setParent(&form);

@@ -7,7 +7,12 @@
 
 class IPrompter;
 
-enum class StatusPanel { Company = 0, Link = 1, Operation = 2 };
+enum class StatusPanel
+{
+    Company = 0,
+    Link = 1,
+    Operation = 2
+};
 
 class IFeedback
 {

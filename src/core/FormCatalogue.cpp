@@ -3,7 +3,6 @@
 #include "core/FieldGroups.h"
 
 #include <QHash>
-
 #include <vector>
 
 namespace {
@@ -26,6 +25,7 @@ void addBackupNumbers(std::vector<ControlDef>& t, const QString& group,
 
 void addIoAlarm(std::vector<ControlDef>& t, const QString& group, const FieldGroups::IoAlarm& names)
 {
+    // clang-format off
     static const Bilingual typeCaptions[8] = {
         {"Input1低类型", "I1 Low Data Type"},   {"Input1高类型", "I1 High Data Type"},
         {"Input2低类型", "I2 Low Data Type"},   {"Input2高类型", "I2 High Data Type"},
@@ -36,16 +36,25 @@ void addIoAlarm(std::vector<ControlDef>& t, const QString& group, const FieldGro
         {"Input2低时信息", "I2 Low Message"},   {"Input2高时信息", "I2 High Message"},
         {"Output1低时信息", "O1 Low Message"},  {"Output1高时信息", "O1 High Message"},
         {"Output2低时信息", "O2 Low Message"},  {"Output2高时信息", "O2 High Message"}};
+    // clang-format on
     for (int i = 0; i < 8; ++i) {
-        t.push_back({.name = names.types[i], .kind = K::Combo, .parent = group,
-                     .caption = typeCaptions[i], .choice = &Choices::AlarmDataType});
-        t.push_back({.name = names.messages[i], .kind = K::Edit, .parent = group,
-                     .caption = messageCaptions[i], .maxLength = names.maxLength});
+        t.push_back({.name = names.types[i],
+                     .kind = K::Combo,
+                     .parent = group,
+                     .caption = typeCaptions[i],
+                     .choice = &Choices::AlarmDataType});
+        t.push_back({.name = names.messages[i],
+                     .kind = K::Edit,
+                     .parent = group,
+                     .caption = messageCaptions[i],
+                     .maxLength = names.maxLength});
     }
 }
 
 std::vector<ControlDef> build()
 {
+    // The rows read best one control to a line, as a table: the formatter leaves them so.
+    // clang-format off
     std::vector<ControlDef> t;
     const QTime designTime(17, 27, 24);
 
@@ -283,6 +292,7 @@ std::vector<ControlDef> build()
 
     // The help and log pane
     t.push_back({.name = "Memo1", .kind = K::Memo, .readOnly = true});
+    // clang-format on
     return t;
 }
 

@@ -8,8 +8,7 @@
 #include <exception>
 #include <utility>
 
-template <typename Handler>
-void runGuarded(IPrompter& prompter, Handler&& handler) noexcept
+template <typename Handler> void runGuarded(IPrompter& prompter, Handler&& handler) noexcept
 {
     try {
         std::forward<Handler>(handler)();

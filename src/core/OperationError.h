@@ -3,7 +3,6 @@
 // handler that started it ("'%s' is not a valid integer value", "Unable to write to %s").
 
 #include <QString>
-
 #include <exception>
 
 class OperationError : public std::exception
@@ -12,8 +11,7 @@ public:
     explicit OperationError(QString message)
         : m_message(std::move(message))
         , m_utf8(m_message.toUtf8())
-    {
-    }
+    {}
 
     [[nodiscard]] const QString& message() const { return m_message; }
     [[nodiscard]] const char* what() const noexcept override { return m_utf8.constData(); }

@@ -3,7 +3,6 @@
 // answer them from a script.
 
 #include <QString>
-
 #include <optional>
 
 class IPrompter

@@ -1,8 +1,8 @@
 #include "core/WindowRules.h"
 
+#include "core/Choices.h"
 #include "core/FormView.h"
 #include "core/GlobleVar.h"
-#include "core/Choices.h"
 
 namespace {
 
@@ -10,7 +10,6 @@ const QStringList kDtuPages{"TabSheetLocal", "TabSheetApn", "TabSheetCom", "TabS
 const QStringList kSmsModemPages{"TabSheetSmsModem", "TabSheetSmsExtend", "TabSheetSmsSend"};
 const QString kPositionPage = QStringLiteral("TabSheetPosition");
 const QString kTimerPage = QStringLiteral("TabSheetTimer");
-
 
 void showWithLabel(IFormView& form, const QString& field, bool shown)
 {

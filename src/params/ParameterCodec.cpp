@@ -1,5 +1,6 @@
 #include "params/ParameterCodec.h"
 
+#include "core/Conversions.h"
 #include "core/Feedback.h"
 #include "core/FormCatalogue.h"
 #include "core/FormView.h"
@@ -7,7 +8,6 @@
 #include "params/ParameterTables.h"
 #include "params/RecordFormats.h"
 #include "params/TimedSwitchRecord.h"
-#include "core/Conversions.h"
 #include "store/CodePage.h"
 
 #include <QLatin1Char>

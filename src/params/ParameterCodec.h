@@ -50,7 +50,7 @@ enum class Encoder
 // each checked as it is encoded. Nothing malformed ever goes on the wire.
 struct SetRecords
 {
-    Encoded encoded;           // empty when a value is unfit
+    Encoded encoded; // empty when a value is unfit
     std::optional<Unfit> unfit;
 };
 [[nodiscard]] SetRecords EncodeForSet(const IFormView& form, int group, Encoder encoder);

@@ -33,7 +33,8 @@ const FieldSet& BackupNumberFields()
 
 const FieldSet& IoAlarmMessageFields()
 {
-    static const FieldSet fields{FieldGroups::dtuIoAlarm().messages, FieldGroups::dtuIoAlarm().types};
+    static const FieldSet fields{FieldGroups::dtuIoAlarm().messages,
+                                 FieldGroups::dtuIoAlarm().types};
     return fields;
 }
 

@@ -1,7 +1,7 @@
 #include "params/TimedSwitchRecord.h"
 
-#include "core/FormView.h"
 #include "core/Choices.h"
+#include "core/FormView.h"
 
 #include <QTime>
 

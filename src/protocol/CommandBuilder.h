@@ -28,9 +28,8 @@ inline constexpr quint8 NetReadIo = 0x06;
 // them; group: the output choice of 0x04 (0, 1, 10 or 11; any other value gives an empty frame,
 // as an IO set without its two pin states is no frame), ignored otherwise. The network frames
 // take the target's identity from the state.
-[[nodiscard]] QByteArray BuildCommandFrame(const ProgramState& state, LinkKind link,
-                                           quint8 command, int group,
-                                           const QByteArray& records = {});
+[[nodiscard]] QByteArray BuildCommandFrame(const ProgramState& state, LinkKind link, quint8 command,
+                                           int group, const QByteArray& records = {});
 
 // Whether a set on this link takes the SMS modem's records: only over the serial line in the SMS
 // modem work mode (and never for the timed switch, which is the DTU's record in both modes).

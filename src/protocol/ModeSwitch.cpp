@@ -2,8 +2,8 @@
 
 #include "core/Feedback.h"
 #include "core/GlobleVar.h"
-#include "protocol/ReplyWatch.h"
 #include "core/Link.h"
+#include "protocol/ReplyWatch.h"
 
 QByteArray ModeSwitchFrame(int mode)
 {

@@ -204,10 +204,11 @@ void ParameterOperations::Restore()
         return;
     const LinkKind link = m_link.kind();
     const Commands restore{Command::Restore, Command::NetRestore};
-    const Texts status = link == LinkKind::Network
-                             ? Texts{"Restoring factory parameters by network......",
-                                     "正在通过网络恢复出厂参数......"}
-                             : Texts{"Restoring factory parameters......", "正在恢复出厂参数......"};
+    const Texts status =
+        link == LinkKind::Network
+            ? Texts{"Restoring factory parameters by network......",
+                    "正在通过网络恢复出厂参数......"}
+            : Texts{"Restoring factory parameters......", "正在恢复出厂参数......"};
     if (send(m_link, restore.on(link), 1, {}, text(status)))
         m_watch.start();
 }

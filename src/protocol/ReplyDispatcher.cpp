@@ -1,17 +1,17 @@
 #include "protocol/ReplyDispatcher.h"
 
+#include "core/Conversions.h"
 #include "core/Feedback.h"
 #include "core/FormView.h"
 #include "core/GlobleVar.h"
-#include "core/Prompter.h"
 #include "core/NetworkIoView.h"
+#include "core/Prompter.h"
+#include "core/SmsReplyHandler.h"
 #include "params/ParameterCodec.h"
-#include "protocol/ParameterOperations.h"
 #include "protocol/DeviceSearch.h"
+#include "protocol/ParameterOperations.h"
 #include "protocol/ReplyWatch.h"
 #include "serial/SerialPortSession.h"
-#include "core/Conversions.h"
-#include "core/SmsReplyHandler.h"
 #include "store/CodePage.h"
 
 #include <QTimer>

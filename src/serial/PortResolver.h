@@ -22,7 +22,8 @@ public:
         QString identity;
     };
 
-    // The [SerialPorts] key of the port ("" when the file names no device): Settings::SerialPortKey.
+    // The [SerialPorts] key of the port ("" when the file names no device):
+    // Settings::SerialPortKey.
     using ConfigLookup = std::function<QString(int port)>;
     using SystemPorts = std::function<QList<SystemPort>()>;
 

@@ -80,8 +80,7 @@ SerialPortSession::SerialPortSession(ProgramState& state, ISerialLibrary& librar
     , m_library(library)
     , m_feedback(feedback)
     , m_commFun(library, feedback.prompter())
-{
-}
+{}
 
 void SerialPortSession::start()
 {

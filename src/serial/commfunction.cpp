@@ -13,20 +13,25 @@ const QString kWin32Fail = QStringLiteral("Call Win32 function Fail!");
 TCommFun::TCommFun(ISerialLibrary& library, IPrompter& prompter)
     : m_library(library)
     , m_prompter(prompter)
-{
-}
+{}
 
 bool TCommFun::SerialOpen(int port)
 {
     switch (m_library.sio_open(port)) {
-    case sio::kOk: return true;
-    case -1: m_prompter.warning(QStringLiteral("Open the COM port fail,hardware error!")); break;
+    case sio::kOk:
+        return true;
+    case -1:
+        m_prompter.warning(QStringLiteral("Open the COM port fail,hardware error!"));
+        break;
     case sio::kOpenFail:
         m_prompter.warning(
             QStringLiteral("Open the COM port fail or the COM port be used or not exist!"));
         break;
-    case sio::kWin32Fail: m_prompter.warning(kWin32Fail); break;
-    default: break;
+    case sio::kWin32Fail:
+        m_prompter.warning(kWin32Fail);
+        break;
+    default:
+        break;
     }
     return false;
 }
@@ -35,9 +40,14 @@ void TCommFun::SerialConfigure(int port, int baudCode, int parityCode, int stopB
                                int dataBitsCode)
 {
     switch (m_library.sio_ioctl(port, baudCode, parityCode | stopBitsCode | dataBitsCode)) {
-    case sio::kBadPort: m_prompter.warning(QStringLiteral("The COM Port not be opened!")); break;
-    case sio::kWin32Fail: m_prompter.warning(kWin32Fail); break;
-    default: break;
+    case sio::kBadPort:
+        m_prompter.warning(QStringLiteral("The COM Port not be opened!"));
+        break;
+    case sio::kWin32Fail:
+        m_prompter.warning(kWin32Fail);
+        break;
+    default:
+        break;
     }
 }
 
@@ -47,10 +57,17 @@ bool TCommFun::SerialWrite(int port, const QByteArray& bytes, int count)
     if (result >= 0)
         return true;
     switch (result) {
-    case sio::kBadPort: m_prompter.warning(QStringLiteral("The COM Port NOT opened!")); break;
-    case sio::kBadParameter: m_prompter.error(QStringLiteral("The Parameters error!")); break;
-    case sio::kBadBuffer: m_prompter.warning(QStringLiteral("The Parameters error!")); break;
-    default: break;
+    case sio::kBadPort:
+        m_prompter.warning(QStringLiteral("The COM Port NOT opened!"));
+        break;
+    case sio::kBadParameter:
+        m_prompter.error(QStringLiteral("The Parameters error!"));
+        break;
+    case sio::kBadBuffer:
+        m_prompter.warning(QStringLiteral("The Parameters error!"));
+        break;
+    default:
+        break;
     }
     return false;
 }
@@ -76,12 +93,16 @@ QByteArray TCommFun::SerialPoll(int port)
 bool TCommFun::SerialClose(int port)
 {
     switch (m_library.sio_close(port)) {
-    case sio::kOk: return true;
+    case sio::kOk:
+        return true;
     case sio::kBadPort:
         m_prompter.warning(QStringLiteral("Close the COM port Fail or The COM Port Not exist!"));
         break;
-    case sio::kWin32Fail: m_prompter.warning(kWin32Fail); break;
-    default: break;
+    case sio::kWin32Fail:
+        m_prompter.warning(kWin32Fail);
+        break;
+    default:
+        break;
     }
     return false;
 }

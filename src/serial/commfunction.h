@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-
 #include <array>
 
 class IPrompter;
@@ -20,7 +19,8 @@ public:
 
     // Serial operations; failures with a known code show an English warning or error box.
     [[nodiscard]] bool SerialOpen(int port);
-    void SerialConfigure(int port, int baudCode, int parityCode, int stopBitsCode, int dataBitsCode);
+    void SerialConfigure(int port, int baudCode, int parityCode, int stopBitsCode,
+                         int dataBitsCode);
     [[nodiscard]] bool SerialWrite(int port, const QByteArray& bytes, int count);
     // The bytes received since the last poll, in order; empty (and no allocation) when none wait.
     [[nodiscard]] QByteArray SerialPoll(int port);

@@ -1,8 +1,8 @@
 #include "sms/SmsTextLogger.h"
 
+#include "core/Conversions.h"
 #include "core/Feedback.h"
 #include "core/GlobleVar.h"
-#include "core/Conversions.h"
 #include "store/CodePage.h"
 
 SmsTextLogger::SmsTextLogger(const ProgramState& state, IFeedback& feedback)

@@ -30,8 +30,8 @@ bool namesMatch(QByteArrayView stored, const QString& wanted)
         }
         return true;
     }
-    return CodePage::fromAnsi(stored.data(), stored.size())
-               .compare(wanted, Qt::CaseInsensitive) == 0;
+    return CodePage::fromAnsi(stored.data(), stored.size()).compare(wanted, Qt::CaseInsensitive) ==
+           0;
 }
 
 // The section name of a header line "[name]", or nothing.
@@ -86,7 +86,8 @@ void PrivateProfile::load()
     // The file keeps its own line ends: CRLF unless its first line ends in a bare LF.
     const qsizetype firstLf = all.indexOf('\n');
     if (firstLf >= 0)
-        m_eol = (firstLf > 0 && all.at(firstLf - 1) == '\r') ? QByteArray("\r\n") : QByteArray("\n");
+        m_eol =
+            (firstLf > 0 && all.at(firstLf - 1) == '\r') ? QByteArray("\r\n") : QByteArray("\n");
     m_endsWithEol = all.endsWith('\n');
 
     qsizetype start = 0;
@@ -143,8 +144,8 @@ std::optional<QString> PrivateProfile::rawValue(const QString& section, const QS
     const QByteArrayView line = m_lines[size_t(loc.keyLine)];
     QByteArrayView value = trimmed(line.sliced(line.indexOf('=') + 1));
     // A value in matching quotes loses them, as the Windows API does.
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
-        && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
     return CodePage::fromAnsi(value.data(), value.size());
 }
@@ -213,7 +214,8 @@ void PrivateProfile::writeString(const QString& section, const QString& key, con
     m_dirty = true;
     if (loc.keyLine >= 0) {
         QByteArray& line = m_lines[size_t(loc.keyLine)];
-        const QByteArray storedKey = trimmed(QByteArrayView(line).first(line.indexOf('='))).toByteArray();
+        const QByteArray storedKey =
+            trimmed(QByteArrayView(line).first(line.indexOf('='))).toByteArray();
         line = storedKey + '=' + encodedValue;
         return;
     }

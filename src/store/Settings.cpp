@@ -92,11 +92,13 @@ void SaveSettings(PrivateProfile& f, const ProgramState& s)
     f.writeInteger(QStringLiteral("Network"), QStringLiteral("Nobacktimes"), s.NoBackTimes);
     f.writeInteger(QStringLiteral("Heart"), QStringLiteral("Interval"), s.HeartInterval);
     f.writeBool(QStringLiteral("Heart"), QStringLiteral("BLHeart"), s.HeartEnabled);
-    f.writeInteger(QStringLiteral("CheckOnLine"), QStringLiteral("Interval"), s.CheckOnlineInterval);
+    f.writeInteger(QStringLiteral("CheckOnLine"), QStringLiteral("Interval"),
+                   s.CheckOnlineInterval);
     f.writeBool(QStringLiteral("CheckOnLine"), QStringLiteral("CheckOnLine"), s.CheckOnlineEnabled);
     f.writeInteger(QStringLiteral("Program"), QStringLiteral("FontCharset"), s.FontCharset);
     f.writeString(QStringLiteral("Program"), QStringLiteral("FontName"), s.FontName);
-    f.writeInteger(QStringLiteral("Program"), QStringLiteral("FirstCom"), s.DeviceKind == 0 ? 0 : 1);
+    f.writeInteger(QStringLiteral("Program"), QStringLiteral("FirstCom"),
+                   s.DeviceKind == 0 ? 0 : 1);
     f.commit();
 }
 

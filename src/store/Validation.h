@@ -12,7 +12,8 @@ struct ProgramState;
 
 namespace Validation {
 
-[[nodiscard]] bool CheckLocalParams(IFormView& form, IPrompter& prompter, const ProgramState& state);
+[[nodiscard]] bool CheckLocalParams(IFormView& form, IPrompter& prompter,
+                                    const ProgramState& state);
 [[nodiscard]] bool CheckApnServerParams(IFormView& form, IPrompter& prompter,
                                         const ProgramState& state);
 [[nodiscard]] bool CheckComParams(IFormView& form, IPrompter& prompter, const ProgramState& state);

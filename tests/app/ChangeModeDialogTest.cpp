@@ -1,6 +1,6 @@
 #include "ScriptedPrompter.h"
-#include "core/GlobleVar.h"
 #include "app/Unit_ChangeMode.h"
+#include "core/GlobleVar.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "CaseName.h"
 #include "WindowFixture.h"
-#include "core/FormCatalogue.h"
 #include "app/Unit3.h"
+#include "core/FormCatalogue.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -7,11 +7,11 @@
 #include "FakeSerialLibrary.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
+#include "app/MainForm.h"
+#include "app/Portset.h"
+#include "app/Unit3.h"
 #include "core/FormView.h"
 #include "core/GlobleVar.h"
-#include "app/MainForm.h"
-#include "app/Unit3.h"
-#include "app/Portset.h"
 
 #include <QApplication>
 #include <QDir>

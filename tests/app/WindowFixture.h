@@ -6,9 +6,9 @@
 #include "FakeSerialLibrary.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
+#include "app/MainForm.h"
 #include "core/FormView.h"
 #include "core/GlobleVar.h"
-#include "app/MainForm.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,5 +1,4 @@
 #include "CaseName.h"
-
 #include "serial/commfunction.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +21,7 @@ struct Case
 };
 
 class Conversions : public ::testing::TestWithParam<Case>
-{
-};
+{};
 
 TEST_P(Conversions, GiveTheProtocolsResult)
 {
@@ -57,18 +55,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"pair G1", [] { return n(C::HexPairToByte(u"G1")); }, "1"},
         Case{"pair empty", [] { return n(C::HexPairToByte(u"")); }, "0"},
         Case{"pair ignores third", [] { return n(C::HexPairToByte(u"7BC")); }, "123"},
-        Case{"bytes odd 7B94000", [] { return hexOf(C::HexToBytes(u"7B94000")); },
-             "7B 94 00 00 "},
+        Case{"bytes odd 7B94000", [] { return hexOf(C::HexToBytes(u"7B94000")); }, "7B 94 00 00 "},
         Case{"bytes odd ABC", [] { return hexOf(C::HexToBytes(u"ABC")); }, "AB 0C "},
         Case{"bytes empty", [] { return n(C::HexToBytes(u"").size()); }, "0"},
         Case{"bytes garbage", [] { return hexOf(C::HexToBytes(u"zz1g")); }, "00 10 "},
-        Case{"hex unspaced", [] { return C::BytesToHex(bytes({0x7B, 0x90, 0x7C}), false); },
+        Case{"hex unspaced",
+             [] {
+                 return C::BytesToHex(bytes({0x7B, 0x90, 0x7C}), false);
+             },
              "7B907C"},
-        Case{"hex spaced", [] { return C::BytesToHex(bytes({0x7B, 0x90, 0x7C}), true); },
+        Case{"hex spaced",
+             [] {
+                 return C::BytesToHex(bytes({0x7B, 0x90, 0x7C}), true);
+             },
              "7B 90 7C "},
         Case{"hex empty", [] { return C::BytesToHex(QByteArray(), false); }, ""},
         Case{"hex empty spaced", [] { return C::BytesToHex(QByteArray(), true); }, ""},
-        Case{"hex with 00", [] { return C::BytesToHex(bytes({0x00, 0xFF}), false); }, "00FF"},
+        Case{"hex with 00",
+             [] {
+                 return C::BytesToHex(bytes({0x00, 0xFF}), false);
+             },
+             "00FF"},
         Case{"int 0012", [] { return n(C::HexToInt(u"0012")); }, "18"},
         Case{"int empty", [] { return n(C::HexToInt(u"")); }, "0"},
         Case{"int FFFFFFFF", [] { return n(C::HexToInt(u"FFFFFFFF")); }, "-1"},

@@ -3,11 +3,11 @@
 #include "PtySimulator.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
-#include "core/Clock.h"
-#include "core/GlobleVar.h"
 #include "app/MainController.h"
 #include "app/MainForm.h"
 #include "app/WidgetForm.h"
+#include "core/Clock.h"
+#include "core/GlobleVar.h"
 #include "params/ParameterCodec.h"
 #include "protocol/DeviceSearch.h"
 #include "serial/QtSerialLibrary.h"
@@ -60,9 +60,9 @@ protected:
                            "\r\n[info]\r\nCOM=1\r\nBaudRate=9\r\n[SerialPorts]\r\nCOM1=" +
                            com1.toLocal8Bit() + "\r\n" + extraConfig);
         const QString workDir = dir.path();
-        serial = std::make_unique<QtSerialLibrary>(PortResolver(
-            [workDir](int port) { return Settings::SerialPortKey(workDir, port); },
-            &PortResolver::listSystemPorts));
+        serial = std::make_unique<QtSerialLibrary>(
+            PortResolver([workDir](int port) { return Settings::SerialPortKey(workDir, port); },
+                         &PortResolver::listSystemPorts));
         window = std::make_unique<TForm1>(state, *serial, prompter, clock);
         window->show();
         ASSERT_TRUE(state.PortOpened);
@@ -198,12 +198,13 @@ TEST_P(Dialogue, EachCheckedGroupReachesTheDeviceByteForByteAndTheRestartFollows
         const char* button;
         int group;
         std::vector<quint8> tags;
-    } sets[] = {{"SpeedButton4", 1, local},
-                {"SpeedButton6", 2, {0x01, 0x02, 0x03, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27}},
-                {"SpeedButton7", 3, range(0x30, 0x34)},
-                {"SpeedButton16", 4, {0x93, 0x94}},
-                {"SpeedButton18", 5, backup},
-                {"SpeedButton19", 6, range(0x60, 0x6F)}};
+    } sets[] = {
+        {"SpeedButton4", 1, local},
+        {"SpeedButton6", 2, {0x01, 0x02, 0x03, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27}},
+        {"SpeedButton7", 3, range(0x30, 0x34)},
+        {"SpeedButton16", 4, {0x93, 0x94}},
+        {"SpeedButton18", 5, backup},
+        {"SpeedButton19", 6, range(0x60, 0x6F)}};
     const QString question =
         tr("Set parameters Successfully,Will you restar DTU(Restar will exit setting status)？",
            "参数设置成功，需要现在重启使参数生效吗(重启后会退出参数配置状态)？");
@@ -275,8 +276,8 @@ TEST_P(Dialogue, AnSmsModemSetRestartsAtOnceAndReopensThePort)
         tags.push_back(tag);
         EXPECT_EQ(value.toHex(' '), held[tag].toHex(' ')) << "tag " << int(tag);
     }
-    EXPECT_EQ(tags, (std::vector<quint8>{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x20,
-                                         0x21, 0x22, 0x23, 0x24}));
+    EXPECT_EQ(tags, (std::vector<quint8>{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x20, 0x21,
+                                         0x22, 0x23, 0x24}));
     EXPECT_EQ(sim.device().receivedFrames()[1], QByteArray("\x7B\x9A\x00\x00\x7C", 5));
     EXPECT_TRUE(prompter.texts(Kind::Confirm).isEmpty()); // no question before the restart
     EXPECT_TRUE(state.SmsModemReady);
@@ -349,9 +350,11 @@ TEST_P(Dialogue, ADeviceThatGoesAwayIsFoundAgainAndTheNextReadWorks)
     ASSERT_TRUE(boxShown(readDone()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Dialogue, ::testing::Values("CN", "EN"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
-                         });
+std::string languageName(const ::testing::TestParamInfo<const char*>& language)
+{
+    return language.param;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Dialogue, ::testing::Values("CN", "EN"), languageName);
 
 } // namespace

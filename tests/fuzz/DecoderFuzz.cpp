@@ -4,6 +4,7 @@
 // set frame must be built exactly when the values fit, and a fitting set read back and sent again
 // must give the same bytes. Any other outcome aborts the run.
 #include "MemoryForm.h"
+#include "core/Conversions.h"
 #include "core/Feedback.h"
 #include "core/GlobleVar.h"
 #include "core/OperationError.h"
@@ -11,7 +12,6 @@
 #include "params/ParameterCodec.h"
 #include "params/ParameterTables.h"
 #include "protocol/CommandBuilder.h"
-#include "core/Conversions.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -131,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t selector = data[0];
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const bool smsModem = selector & 1;
-    const QString hex = (selector & 2) ? QString::fromLatin1(bytes) : Conversions::BytesToHex(bytes);
+    const QString hex =
+        (selector & 2) ? QString::fromLatin1(bytes) : Conversions::BytesToHex(bytes);
 
     MemoryForm form = MemoryForm::fresh();
     LogOnlyFeedback feedback;

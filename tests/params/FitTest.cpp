@@ -163,8 +163,8 @@ TEST(EncodeForSet, TheRefusalIsWrittenInBothLanguages)
 // stays Chinese in the English interface.
 TEST(EncodeForSet, EveryFieldIsNamedInTheLanguageOfTheMessage)
 {
-    const auto chinese = [](const QString& text) {
-        return std::any_of(text.begin(), text.end(), [](QChar c) {
+    const auto chinese = [](const QString& written) {
+        return std::any_of(written.begin(), written.end(), [](QChar c) {
             return (c.unicode() >= 0x2E80 && c.unicode() <= 0x9FFF) ||
                    (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
         });

@@ -51,7 +51,7 @@ TEST_F(Search, StartReopensThePortPausesThenRuns)
     EXPECT_EQ((std::array{chosen.baud, chosen.dataBits, chosen.stopBits, chosen.parity}),
               (std::array{5, 3, 0, 0}));
     EXPECT_EQ(lib.port(1).baud, 0x0C);
-    EXPECT_FALSE(loop.isActive());                              // the pause is a timer, not a sleep
+    EXPECT_FALSE(loop.isActive()); // the pause is a timer, not a sleep
     ASSERT_TRUE(QTest::qWaitFor([&] { return !search.starting(); }, 5000));
     EXPECT_TRUE(loop.isActive());
     EXPECT_EQ(loop.interval(), 300);

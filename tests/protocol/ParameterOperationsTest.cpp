@@ -1,15 +1,15 @@
 #include "protocol/ParameterOperations.h"
 
 #include "CaseName.h"
+#include "CodecTestSupport.h"
 #include "FakeClock.h"
 #include "FakeNetwork.h"
-#include "StateLink.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
 #include "RecordingFeedback.h"
+#include "StateLink.h"
 #include "ValidForm.h"
 #include "core/GlobleVar.h"
-#include "CodecTestSupport.h"
 #include "params/ParameterCodec.h"
 #include "protocol/CommandBuilder.h"
 #include "protocol/ReplyWatch.h"
@@ -204,16 +204,16 @@ TEST_F(Operations, RestoreAsksForThePasswordOnBothLinksRestartOnlyOnTheNetwork)
 
 TEST_F(Operations, ReadsEmptyOnlyWhatTheirReplyFillsOnBothLinks)
 {
-    for (const LinkKind link : {LinkKind::Com, LinkKind::Network}) {
-        state.Link = link;
+    for (const LinkKind road : {LinkKind::Com, LinkKind::Network}) {
+        state.Link = road;
         form.setText("Edit54", "13900000000");
         form.setText("Edit1", "13800000000");
         form.setText("Edit70", "alarm");
         ops.ReadBackupNumbers();
-        EXPECT_EQ(form.text("Edit54"), "") << int(link);
-        EXPECT_EQ(form.itemIndex("ComboBox16"), -1) << int(link);
-        EXPECT_EQ(form.text("Edit1"), "13800000000") << int(link);
-        EXPECT_EQ(form.text("Edit70"), "alarm") << int(link);
+        EXPECT_EQ(form.text("Edit54"), "") << int(road);
+        EXPECT_EQ(form.itemIndex("ComboBox16"), -1) << int(road);
+        EXPECT_EQ(form.text("Edit1"), "13800000000") << int(road);
+        EXPECT_EQ(form.text("Edit70"), "alarm") << int(road);
         EXPECT_EQ(state.CurrentOperation, "Read");
     }
     EXPECT_EQ(panel(), "Reading SMS backup control number by network......");

@@ -3,16 +3,16 @@
 #include "CaseName.h"
 #include "FakeClock.h"
 #include "FakeNetwork.h"
-#include "StateLink.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
 #include "RecordingFeedback.h"
 #include "SessionRecorder.h"
-#include "core/GlobleVar.h"
-#include "protocol/ParameterOperations.h"
-#include "protocol/DeviceSearch.h"
-#include "protocol/ReplyWatch.h"
+#include "StateLink.h"
 #include "core/Conversions.h"
+#include "core/GlobleVar.h"
+#include "protocol/DeviceSearch.h"
+#include "protocol/ParameterOperations.h"
+#include "protocol/ReplyWatch.h"
 #include "sms/SmsTextLogger.h"
 
 #include <QTimer>
@@ -508,7 +508,9 @@ TEST_P(ReadReplies, FillTheFieldsOfTheirRecords)
 INSTANTIATE_TEST_SUITE_P(
     Roads, ReadReplies,
     ::testing::Values(
-        ReadCase{"DTU over the serial line", 0, "7B 91 00 14 " DTU_RECORDS " 7C",
+        ReadCase{"DTU over the serial line",
+                 0,
+                 "7B 91 00 14 " DTU_RECORDS " 7C",
                  {{"Edit1", "13912345678"}, {"Edit20", "8080"}},
                  {{"ComboBox13", 2}}},
         ReadCase{"DTU over the network",

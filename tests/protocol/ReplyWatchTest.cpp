@@ -5,14 +5,14 @@
 #include "CaseName.h"
 #include "FakeClock.h"
 #include "FakeNetwork.h"
-#include "StateLink.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
 #include "RecordingFeedback.h"
+#include "StateLink.h"
 #include "ValidForm.h"
 #include "core/GlobleVar.h"
-#include "protocol/ParameterOperations.h"
 #include "protocol/ModeSwitch.h"
+#include "protocol/ParameterOperations.h"
 #include "serial/SerialPortSession.h"
 
 #include <functional>
@@ -161,34 +161,34 @@ TEST_P(Starts, EveryRequestThatExpectsAnAnswerWaitsForIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, Starts,
-    ::testing::Values(StartCase{"set", [](Wait& w) { w.ops.SetGroup(3); }, true},
-                      StartCase{"timed switch set", [](Wait& w) { w.ops.SetGroup(7); }, true},
-                      StartCase{"restart", [](Wait& w) { w.ops.Restart(); }, true},
-                      StartCase{"restore",
-                                [](Wait& w) {
-                                    w.feedback.boxes.passwordAnswers = {QStringLiteral("Harrowen")};
-                                    w.ops.Restore();
-                                },
-                                true},
-                      StartCase{"mode switch",
-                                [](Wait& w) { SwitchMode(w.state, w.feedback, w.serial, w.watch, 1); }, true},
-                      StartCase{"SMS modem set", [](Wait& w) { w.ops.SetSmsModemGroup(1); }, true},
-                      // The modem reports only once it has restarted, which takes its own time.
-                      StartCase{"SMS modem restart", [](Wait& w) { w.ops.RestartSmsModem(); },
-                                false},
-                      StartCase{"refused check",
-                                [](Wait& w) {
-                                    w.form.setText("Edit1", "1");
-                                    w.ops.SetGroup(1);
-                                },
-                                false},
-                      StartCase{"wrong password", [](Wait& w) { w.ops.Restore(); }, false},
-                      StartCase{"port not open",
-                                [](Wait& w) {
-                                    (void)w.lib.sio_close(1);
-                                    w.ops.ReadAll();
-                                },
-                                false}),
+    ::testing::Values(
+        StartCase{"set", [](Wait& w) { w.ops.SetGroup(3); }, true},
+        StartCase{"timed switch set", [](Wait& w) { w.ops.SetGroup(7); }, true},
+        StartCase{"restart", [](Wait& w) { w.ops.Restart(); }, true},
+        StartCase{"restore",
+                  [](Wait& w) {
+                      w.feedback.boxes.passwordAnswers = {QStringLiteral("Harrowen")};
+                      w.ops.Restore();
+                  },
+                  true},
+        StartCase{"mode switch",
+                  [](Wait& w) { SwitchMode(w.state, w.feedback, w.serial, w.watch, 1); }, true},
+        StartCase{"SMS modem set", [](Wait& w) { w.ops.SetSmsModemGroup(1); }, true},
+        // The modem reports only once it has restarted, which takes its own time.
+        StartCase{"SMS modem restart", [](Wait& w) { w.ops.RestartSmsModem(); }, false},
+        StartCase{"refused check",
+                  [](Wait& w) {
+                      w.form.setText("Edit1", "1");
+                      w.ops.SetGroup(1);
+                  },
+                  false},
+        StartCase{"wrong password", [](Wait& w) { w.ops.Restore(); }, false},
+        StartCase{"port not open",
+                  [](Wait& w) {
+                      (void)w.lib.sio_close(1);
+                      w.ops.ReadAll();
+                  },
+                  false}),
     CaseName());
 
 TEST_F(Wait, ASearchThatTookTheOperationOverIsLeftAlone)

@@ -6,8 +6,11 @@ namespace {
 
 TEST(PortResolver, ConfiguredDeviceComesFirst)
 {
-    const PortResolver r([](int port) { return port == 2 ? QStringLiteral("/dev/ttyS9") : QString(); },
-                         [] { return QList<PortResolver::SystemPort>{{"/dev/ttyUSB0", {}}}; });
+    const PortResolver r(
+        [](int port) { return port == 2 ? QStringLiteral("/dev/ttyS9") : QString(); },
+        [] {
+            return QList<PortResolver::SystemPort>{{"/dev/ttyUSB0", {}}};
+        });
     EXPECT_EQ(r.device(2), "/dev/ttyS9");
 #ifndef Q_OS_WIN
     EXPECT_EQ(r.device(1), "/dev/ttyUSB0");
@@ -18,8 +21,9 @@ TEST(PortResolver, ConfiguredDeviceComesFirst)
 
 TEST(PortResolver, SystemPortsAreNumberedUsbFirstThenByName)
 {
-    const QStringList ordered = PortResolver::orderSystemPorts(
-        {"/dev/ttyS10", "/dev/ttyS2", "/dev/ttyACM0", "/dev/ttyUSB1", "/dev/ttyUSB0", "/dev/ttyS0"});
+    const QStringList ordered =
+        PortResolver::orderSystemPorts({"/dev/ttyS10", "/dev/ttyS2", "/dev/ttyACM0", "/dev/ttyUSB1",
+                                        "/dev/ttyUSB0", "/dev/ttyS0"});
     EXPECT_EQ(ordered, (QStringList{"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyS0",
                                     "/dev/ttyS2", "/dev/ttyS10"}));
 }

@@ -1,8 +1,8 @@
-#include "TempDir.h"
+#include "store/PrivateProfile.h"
 
+#include "TempDir.h"
 #include "core/OperationError.h"
 #include "store/CodePage.h"
-#include "store/PrivateProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@ const QByteArray kFixture = "; DTU tool settings\r\n"
                             "[info]\r\n"
                             "COM=3\r\n"
                             "BaudRate = 5 \r\n"
-                            "CO=" + CodePage::toAnsi(QStringLiteral("深圳市某某科技")) + "\r\n"
+                            "CO=" +
+                            CodePage::toAnsi(QStringLiteral("深圳市某某科技")) +
+                            "\r\n"
                             "\r\n"
                             "[Network]\r\n"
                             "TCPPort=$22B8\r\n"
@@ -77,8 +79,9 @@ TEST_F(ProfileFile, NewKeyGoesAtTheEndOfItsSectionAndNewSectionAtTheEnd)
     f.writeString("Heart", "Interval", "30");
     f.commit();
     QByteArray expected = kFixture;
-    expected.replace("\r\n\r\n[Network]", "\r\nFontName=" + CodePage::toAnsi(QStringLiteral("宋体"))
-                                              + "\r\n\r\n[Network]");
+    expected.replace("\r\n\r\n[Network]",
+                     "\r\nFontName=" + CodePage::toAnsi(QStringLiteral("宋体")) +
+                         "\r\n\r\n[Network]");
     expected += "[Heart]\r\nInterval=30\r\n";
     EXPECT_EQ(readFileBytes(path), expected);
 }
@@ -162,8 +165,7 @@ struct IntegerCase
 };
 
 class IntegerParsing : public ::testing::TestWithParam<IntegerCase>
-{
-};
+{};
 
 TEST_P(IntegerParsing, ReadsDecimalAndHex)
 {

@@ -1,9 +1,9 @@
-#include "TempDir.h"
+#include "store/Settings.h"
 
+#include "TempDir.h"
 #include "core/GlobleVar.h"
 #include "core/OperationError.h"
 #include "store/PrivateProfile.h"
-#include "store/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -118,15 +118,16 @@ TEST_F(SettingsFile, SaveWritesExactlyTheSavedKeysInOrder)
     s.HeartInterval = 5;
     PrivateProfile file(path);
     Settings::SaveSettings(file, s);
-    EXPECT_EQ(readFileBytes(path), "[info]\r\nCOM=2\r\nBaudRate=6\r\n"
-                                   "[Network]\r\nTargetGPRSID=00000000000\r\nTargetZone=0000\r\n"
-                                   "TargetZonValid=1\r\nFirstIP=1\r\nUDPPort=7777\r\n"
-                                   "TCPPort=8888\r\nProtocol=UDP\r\nAutoChange=1\r\n"
-                                   "Nobacktimes=3\r\n"
-                                   "[Local]\r\nLocalZone=0000\r\nLocalID=00000000000\r\n"
-                                   "[Heart]\r\nInterval=5\r\nBLHeart=0\r\n"
-                                   "[CheckOnLine]\r\nInterval=30\r\nCheckOnLine=0\r\n"
-                                   "[Program]\r\nFontCharset=0\r\nFontName=Arial\r\nFirstCom=1\r\n");
+    EXPECT_EQ(readFileBytes(path),
+              "[info]\r\nCOM=2\r\nBaudRate=6\r\n"
+              "[Network]\r\nTargetGPRSID=00000000000\r\nTargetZone=0000\r\n"
+              "TargetZonValid=1\r\nFirstIP=1\r\nUDPPort=7777\r\n"
+              "TCPPort=8888\r\nProtocol=UDP\r\nAutoChange=1\r\n"
+              "Nobacktimes=3\r\n"
+              "[Local]\r\nLocalZone=0000\r\nLocalID=00000000000\r\n"
+              "[Heart]\r\nInterval=5\r\nBLHeart=0\r\n"
+              "[CheckOnLine]\r\nInterval=30\r\nCheckOnLine=0\r\n"
+              "[Program]\r\nFontCharset=0\r\nFontName=Arial\r\nFirstCom=1\r\n");
 }
 
 TEST_F(SettingsFile, SaveLeavesUnsavedKeysAndParameterSectionsAlone)

@@ -1,9 +1,8 @@
 #pragma once
 // CaseName: readable names for table-driven cases, from the case's `what` text.
 
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <string>
 
 struct CaseName

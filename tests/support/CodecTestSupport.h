@@ -3,9 +3,9 @@
 // every parameter group holds values that fit, and a snapshot of all controls.
 
 #include "MemoryForm.h"
+#include "core/Conversions.h"
 #include "core/FormCatalogue.h"
 #include "params/ParameterTables.h"
-#include "core/Conversions.h"
 
 #include <QStringList>
 #include <optional>

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
-
 #include <map>
 
 class FakeLink final : public ILink

@@ -44,9 +44,9 @@ MemoryForm::MemoryForm(bool english)
         c.visible = def.visible;
         c.time = def.time;
         m_controls.insert(def.name, c);
-        const bool field = def.kind == ControlKind::Edit || def.kind == ControlKind::Combo
-                           || def.kind == ControlKind::EditCombo || def.kind == ControlKind::Time
-                           || def.kind == ControlKind::Spin || def.kind == ControlKind::Memo;
+        const bool field = def.kind == ControlKind::Edit || def.kind == ControlKind::Combo ||
+                           def.kind == ControlKind::EditCombo || def.kind == ControlKind::Time ||
+                           def.kind == ControlKind::Spin || def.kind == ControlKind::Memo;
         if (field && !def.caption.cn.isEmpty()) {
             Control label;
             label.kind = ControlKind::Label;

@@ -8,7 +8,6 @@
 #include "core/FormView.h"
 
 #include <QHash>
-
 #include <functional>
 
 class MemoryForm final : public IFormView
@@ -28,7 +27,8 @@ public:
 
     explicit MemoryForm(bool english = false);
 
-    // A copy of the window as the catalogue builds it in Chinese (copying is cheaper than building).
+    // A copy of the window as the catalogue builds it in Chinese (copying is cheaper than
+    // building).
     [[nodiscard]] static MemoryForm fresh();
 
     using UnknownNameHandler = std::function<void(const QString& name)>;

@@ -2,7 +2,6 @@
 // RecordingFeedback: status panels and log pane in memory, with a scripted prompter.
 
 #include "ScriptedPrompter.h"
-
 #include "core/Feedback.h"
 
 #include <array>

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <deque>
 #include <functional>
 #include <vector>
@@ -13,7 +12,16 @@
 class ScriptedPrompter final : public IPrompter
 {
 public:
-    enum class Kind { Warning, Information, Error, Confirm, Password, OpenFile, SaveFile };
+    enum class Kind
+    {
+        Warning,
+        Information,
+        Error,
+        Confirm,
+        Password,
+        OpenFile,
+        SaveFile
+    };
 
     struct Asked
     {

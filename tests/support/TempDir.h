@@ -24,7 +24,8 @@ inline QByteArray readFileBytes(const QString& path)
 class CurrentDirScope
 {
 public:
-    explicit CurrentDirScope(const QString& dir) : m_previous(QDir::currentPath())
+    explicit CurrentDirScope(const QString& dir)
+        : m_previous(QDir::currentPath())
     {
         QDir::setCurrent(dir);
     }

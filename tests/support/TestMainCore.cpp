@@ -2,7 +2,6 @@
 #include "MemoryForm.h"
 
 #include <QCoreApplication>
-
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)

@@ -1,6 +1,6 @@
 #include "DeviceSimulator.h"
 
-#include "serial/commfunction.h"
+#include "core/Conversions.h"
 #include "store/CodePage.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ constexpr quint8 SmsModemRestarted = 0x9B;
 
 QString hex(QByteArrayView bytes)
 {
-    return TCommFun::BytesToHex(bytes, true).trimmed();
+    return Conversions::BytesToHex(bytes, true).trimmed();
 }
 
 QList<QByteArray> splitIntoPieces(const QByteArray& bytes, int pieces)

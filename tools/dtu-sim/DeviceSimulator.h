@@ -6,7 +6,7 @@
 #include "FrameAssembler.h"
 #include "ParameterStore.h"
 #include "SimKnobs.h"
-#include "app/Clock.h"
+#include "core/Clock.h"
 
 #include <QByteArray>
 #include <QList>

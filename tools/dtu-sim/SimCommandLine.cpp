@@ -1,6 +1,6 @@
 #include "SimCommandLine.h"
 
-#include "serial/commfunction.h"
+#include "core/Conversions.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -124,7 +124,7 @@ std::optional<QByteArray> hexBytes(const QString& text)
     static const QRegularExpression hexOnly(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
     if (!hexOnly.match(digits).hasMatch())
         return std::nullopt;
-    return TCommFun::HexToBytes(digits);
+    return Conversions::HexToBytes(digits);
 }
 
 QString badValue(const QString& option, const QString& value, const QString& en, const QString& cn)

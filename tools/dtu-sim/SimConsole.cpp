@@ -1,7 +1,7 @@
 #include "SimConsole.h"
 
 #include "PtySimulator.h"
-#include "serial/commfunction.h"
+#include "core/Conversions.h"
 
 #include <QSocketNotifier>
 #include <QTime>
@@ -13,7 +13,7 @@ namespace {
 
 QString hex(const QByteArray& bytes)
 {
-    return TCommFun::BytesToHex(bytes, true).trimmed();
+    return Conversions::BytesToHex(bytes, true).trimmed();
 }
 
 QString onOff(bool on)

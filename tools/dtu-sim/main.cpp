@@ -4,7 +4,7 @@
 #include "PtySimulator.h"
 #include "SimCommandLine.h"
 #include "SimConsole.h"
-#include "app/OperationError.h"
+#include "core/OperationError.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
