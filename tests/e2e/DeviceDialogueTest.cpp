@@ -89,6 +89,14 @@ protected:
     {
         return QTest::qWaitFor([&] { return window->logLines().contains(line); }, kCeilingMs);
     }
+    // A DTU found at power-up and read once: where most dialogues begin.
+    void startFoundAndRead()
+    {
+        start();
+        ASSERT_NO_FATAL_FAILURE(searchAndPowerOn(foundDtu()));
+        click("SpeedButton9");
+        ASSERT_TRUE(boxShown(readDone()));
+    }
     [[nodiscard]] QString foundDtu() const
     {
         return tr("Searched DTU Successfully!\r\nHardware:V1.0,Software:V2.3",
@@ -141,10 +149,7 @@ TEST_P(Dialogue, SearchFindsADtuSwitchedOnDuringTheSearch)
 
 TEST_P(Dialogue, ReadAllFillsEveryFieldTheDeviceHolds)
 {
-    start();
-    searchAndPowerOn(foundDtu());
-    click("SpeedButton9");
-    ASSERT_TRUE(boxShown(readDone()));
+    ASSERT_NO_FATAL_FAILURE(startFoundAndRead());
 
     // Every record the device holds comes back from the fields when the groups are encoded
     // again: the fields hold exactly what the device sent.
@@ -172,10 +177,7 @@ TEST_P(Dialogue, ReadAllFillsEveryFieldTheDeviceHolds)
 // filled by a read and set unchanged carry back exactly the bytes the device held, tag by tag.
 TEST_P(Dialogue, EachCheckedGroupReachesTheDeviceByteForByteAndTheRestartFollows)
 {
-    start();
-    searchAndPowerOn(foundDtu());
-    click("SpeedButton9");
-    ASSERT_TRUE(boxShown(readDone()));
+    ASSERT_NO_FATAL_FAILURE(startFoundAndRead());
     const dtusim::ParameterStore& store = sim.device().parameters();
     std::map<quint8, QByteArray> held;
     for (const quint8 tag : store.tags())
@@ -235,10 +237,7 @@ TEST_P(Dialogue, EachCheckedGroupReachesTheDeviceByteForByteAndTheRestartFollows
 
 TEST_P(Dialogue, ARefusedSetShowsSetFailed)
 {
-    start();
-    searchAndPowerOn(foundDtu());
-    click("SpeedButton9");
-    ASSERT_TRUE(boxShown(readDone()));
+    ASSERT_NO_FATAL_FAILURE(startFoundAndRead());
     sim.device().knobs().refuseSets = true;
     click("SpeedButton7");
     ASSERT_TRUE(boxShown(tr("Set parameters Failed!", "参数设置失败！")));
@@ -303,10 +302,7 @@ TEST_P(Dialogue, AReplyInThreePiecesIsDispatchedOnce)
 
 TEST_P(Dialogue, AReadThatGetsNoAnswerEndsAndPutsTheFieldsBack)
 {
-    start();
-    searchAndPowerOn(foundDtu());
-    click("SpeedButton9");
-    ASSERT_TRUE(boxShown(readDone()));
+    ASSERT_NO_FATAL_FAILURE(startFoundAndRead());
     IFormView& form = window->form();
     form.setText("Edit16", "typed by hand");
     const QString gprsId = form.text("Edit1");

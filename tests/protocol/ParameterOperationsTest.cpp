@@ -6,6 +6,7 @@
 #include "FakeNetwork.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
+#include "OperationsRig.h"
 #include "RecordingFeedback.h"
 #include "StateLink.h"
 #include "ValidForm.h"
@@ -22,16 +23,14 @@ namespace {
 
 using Kind = ScriptedPrompter::Kind;
 
-struct Operations : ::testing::Test
+struct Operations : OperationsRig, ::testing::Test
 {
     Operations()
+        : OperationsRig(true)
     {
         state.Language = "EN";
-        EXPECT_EQ(lib.sio_open(1), sio::kOk);
-        state.PortOpened = true;
         fillValidParameters(form);
     }
-    QString panel() const { return feedback.panels[size_t(StatusPanel::Operation)]; }
     QByteArray serialSent() { return lib.port(1).written; }
     // The frames written out here, not taken from the frame builder: 7B cmd LH LL payload 7C,
     // and A8 81 id zone cmd flag [LH LL payload] sum.
@@ -55,17 +54,6 @@ struct Operations : ::testing::Test
     {
         return ParameterCodec::EncodeParameterGroup(form, group).payload;
     }
-
-    FakeSerialLibrary lib;
-    RecordingFeedback feedback;
-    ProgramState state;
-    MemoryForm form{true};
-    SerialPortSession serial{state, lib, feedback};
-    FakeLink network;
-    StateLink link{state, serial, network};
-    FakeClock clock;
-    ReplyWatch watch{state, feedback, clock};
-    ParameterOperations ops{state, form, feedback, link, serial, watch};
 };
 
 struct SetCase

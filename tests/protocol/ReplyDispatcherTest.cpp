@@ -5,6 +5,7 @@
 #include "FakeNetwork.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
+#include "OperationsRig.h"
 #include "RecordingFeedback.h"
 #include "SessionRecorder.h"
 #include "StateLink.h"
@@ -28,35 +29,25 @@ QByteArray hex(const char* text)
 }
 
 // The dispatcher with everything around it in memory.
-struct Dispatch : ::testing::Test
+struct Dispatch : OperationsRig, ::testing::Test
 {
     Dispatch()
+        : OperationsRig(true)
     {
         state.Language = "EN";
-        state.PortOpened = lib.sio_open(1) == sio::kOk;
         poll.start(20);
         for (const char* name : {"SpeedButton3", "SpeedButton8", "SpeedButton10", "SpeedButton9",
                                  "N12", "RadioButtonDtu", "RadioButtonSmsModem"})
             form.setEnabled(name, false);
     }
-    QString panel() const { return feedback.panels[size_t(StatusPanel::Operation)]; }
     void run(const QByteArray& block) { dispatcher.DispatchReply(block); }
 
-    FakeSerialLibrary lib;
-    RecordingFeedback feedback;
-    ProgramState state;
-    MemoryForm form{true};
     QTimer poll;
     QTimer loop;
-    SerialPortSession serial{state, lib, feedback};
     SessionRecorder events{serial};
-    FakeLink network;
-    StateLink link{state, serial, network};
     FakeNetworkIoView networkIo;
     DeviceSearch search{state, form, feedback, loop, serial};
-    FakeClock clock;
-    ReplyWatch watch{state, feedback, clock};
-    ParameterOperations operations{state, form, feedback, link, serial, watch};
+    ParameterOperations& operations = ops;
     SmsTextLogger sms{state, feedback};
     ReplyDispatcher dispatcher{
         {state, form, feedback, poll, search, operations, serial, networkIo, sms, watch}};

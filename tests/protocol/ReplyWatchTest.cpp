@@ -7,6 +7,7 @@
 #include "FakeNetwork.h"
 #include "FakeSerialLibrary.h"
 #include "MemoryForm.h"
+#include "OperationsRig.h"
 #include "RecordingFeedback.h"
 #include "StateLink.h"
 #include "ValidForm.h"
@@ -22,32 +23,19 @@ namespace {
 
 constexpr qint32 kDayMs = 24 * 60 * 60 * 1000;
 
-struct Wait : ::testing::Test
+struct Wait : OperationsRig, ::testing::Test
 {
     Wait()
+        : OperationsRig(false)
     {
-        EXPECT_EQ(lib.sio_open(1), sio::kOk);
-        state.PortOpened = true;
         fillValidParameters(form);
     }
-    QString panel() const { return feedback.panels[size_t(StatusPanel::Operation)]; }
     // Moves the clock on and lets the watch look, as its timer would.
     void after(qint32 ms)
     {
         clock.advance(ms);
         watch.check();
     }
-
-    FakeSerialLibrary lib;
-    RecordingFeedback feedback;
-    ProgramState state;
-    MemoryForm form{false};
-    SerialPortSession serial{state, lib, feedback};
-    FakeLink network;
-    StateLink link{state, serial, network};
-    FakeClock clock;
-    ReplyWatch watch{state, feedback, clock};
-    ParameterOperations ops{state, form, feedback, link, serial, watch};
 };
 
 struct ReadCase
