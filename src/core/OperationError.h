@@ -20,9 +20,14 @@ public:
     {
         return OperationError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
-    [[nodiscard]] static OperationError unableToWrite(const QString& fileName)
+    // The system's reason, when there is one, stands on a line of its own.
+    [[nodiscard]] static OperationError unableToWrite(const QString& fileName,
+                                                      const QString& reason = {})
     {
-        return OperationError(QStringLiteral("Unable to write to %1").arg(fileName));
+        QString message = QStringLiteral("Unable to write to %1").arg(fileName);
+        if (!reason.isEmpty())
+            message += QStringLiteral("\r\n") + reason;
+        return OperationError(message);
     }
 
 private:

@@ -3,7 +3,10 @@
 #include "core/GlobleVar.h"
 #include "store/PrivateProfile.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <optional>
 
 namespace Settings {
 
@@ -14,8 +17,28 @@ QString configPath(const QString& workDir)
 
 QString SerialPortKey(const QString& workDir, int port)
 {
-    return PrivateProfile(configPath(workDir))
-        .readString(QStringLiteral("SerialPorts"), QStringLiteral("COM%1").arg(port), {})
+    // The file is parsed again only when it changed: a port is looked up at every open and
+    // whenever the port dialog names its device.
+    struct Parsed
+    {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        std::optional<PrivateProfile> file;
+    };
+    static Parsed parsed;
+    const QString path = configPath(workDir);
+    const QFileInfo info(path);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (!parsed.file || parsed.path != path || parsed.modified != modified || parsed.size != size) {
+        parsed.path = path;
+        parsed.modified = modified;
+        parsed.size = size;
+        parsed.file.emplace(path);
+    }
+    return parsed.file
+        ->readString(QStringLiteral("SerialPorts"), QStringLiteral("COM%1").arg(port), {})
         .trimmed();
 }
 

@@ -7,7 +7,6 @@
 #include "core/Conversions.h"
 #include "core/Feedback.h"
 #include "core/GlobleVar.h"
-#include "core/OperationError.h"
 #include "core/Prompter.h"
 #include "params/ParameterCodec.h"
 #include "params/ParameterTables.h"
@@ -27,8 +26,8 @@ public:
     void error(const QString&) override {}
     bool confirm(const QString&) override { return false; }
     std::optional<QString> password(const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&) override { return {}; }
-    QString saveFileName(const QString&) override { return {}; }
+    std::optional<QString> openFileName(const QString&) override { return {}; }
+    std::optional<QString> saveFileName(const QString&) override { return {}; }
 };
 
 class LogOnlyFeedback final : public IFeedback
@@ -87,20 +86,22 @@ void checkGroup(const MemoryForm& form, int group, bool smsModem)
         Conversions::HexToInt(encoded.lengthHex) != encoded.payload.size())
         fail("length text does not count the payload", group, smsModem, encoded.payload);
 
+    // Checked and encoded in one walk: the records of a set are those of the bare encoder
+    // exactly when every value fits, and the frame carries them.
+    const auto set = ParameterCodec::EncodeForSet(
+        form, group, smsModem ? ParameterCodec::Encoder::SmsModem : ParameterCodec::Encoder::Dtu);
+    const bool fits = !set.unfit.has_value();
+    if (!fits) {
+        if (!set.encoded.payload.isEmpty())
+            fail("an unfit set carries records", group, smsModem, set.encoded.payload);
+        return;
+    }
+    if (set.encoded.payload != encoded.payload)
+        fail("the set's records differ from the encoder's", group, smsModem, set.encoded.payload);
     ProgramState state;
     state.DeviceKind = smsModem ? 1 : 0;
-    const bool fits = !ParameterCodec::FindUnfitValue(form, group, smsModem).has_value();
-    QByteArray frame;
-    bool refused = false;
-    try {
-        frame = BuildCommandFrame(state, form, QStringLiteral("Com"), Command::SetGroup, group);
-    } catch (const OperationError&) {
-        refused = true;
-    }
-    if (refused == fits)
-        fail(fits ? "a fitting set was refused" : "an unfit set was built", group, smsModem);
-    if (!fits)
-        return;
+    const QByteArray frame =
+        BuildCommandFrame(state, LinkKind::Com, Command::SetGroup, group, set.encoded.payload);
     if (frame.size() < 5 || frame.front() != '\x7B' || frame.back() != '\x7C' ||
         ((quint8(frame[2]) << 8) | quint8(frame[3])) != frame.size() - 5 ||
         frame.mid(4, frame.size() - 5) != encoded.payload)
