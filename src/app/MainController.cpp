@@ -16,6 +16,7 @@
 #include "serial/PortRecovery.h"
 #include "serial/SerialPortSession.h"
 #include "sms/SmsTextLogger.h"
+#include "store/ParameterFileActions.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -37,6 +38,7 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
         state, window.serialLibrary(), window, [this] { m_watch->abandon(); }, this);
     m_operations =
         std::make_unique<ParameterOperations>(state, form, window, link, serial, *m_watch);
+    m_files = std::make_unique<ParameterFileActions>(state, form, window);
     m_search = new DeviceSearch(state, form, window, window.timer(TimerId::Search), serial, this);
     connect(m_search, &DeviceSearch::pictureChanged, &window, [&window](bool stop) {
         window.setSearchPicture(stop ? ToolbarIcon::Stop : ToolbarIcon::Search);
@@ -151,6 +153,22 @@ void MainController::connectControls()
         {"SpeedButton12",
          [&ops] {
              ops.RestartSmsModem();
+         }},
+        {"MenuSaveParams",
+         [this] {
+             m_files->SaveParameters();
+         }},
+        {"MenuGetParams",
+         [this] {
+             m_files->GetParameters();
+         }},
+        {"MenuSaveAs",
+         [this] {
+             m_files->SaveAs();
+         }},
+        {"MenuLoadFile",
+         [this] {
+             m_files->LoadFile();
          }},
         {"MenuChangeMode",
          [this] {

@@ -8,6 +8,7 @@
 
 class DeviceSearch;
 class IClock;
+class ParameterFileActions;
 class ParameterOperations;
 class PortRecovery;
 class ReceiveAssembler;
@@ -42,6 +43,7 @@ private:
     ReplyWatch* m_watch = nullptr;      // child QObject
     PortRecovery* m_recovery = nullptr; // child QObject
     std::unique_ptr<ParameterOperations> m_operations;
+    std::unique_ptr<ParameterFileActions> m_files;
     DeviceSearch* m_search = nullptr; // child QObject
     std::unique_ptr<SmsTextLogger> m_sms;
     std::unique_ptr<ReplyDispatcher> m_dispatcher;

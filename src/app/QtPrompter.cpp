@@ -22,16 +22,19 @@ void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, co
     box.exec();
 }
 
-QString runFileDialog(QWidget* parent, const QString& dir, QFileDialog::AcceptMode mode)
+std::optional<QString> runFileDialog(QWidget* parent, const QString& dir,
+                                     QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, QString(), dir, QStringLiteral("*.ini (*.ini)"));
+    dialog.setObjectName(QStringLiteral("ParameterFileDialog"));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("ini"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.constFirst();
 }
 
 } // namespace
@@ -69,12 +72,12 @@ std::optional<QString> QtPrompter::password(const QString& title, const QString&
     return dialog.textValue();
 }
 
-QString QtPrompter::openFileName(const QString& dir)
+std::optional<QString> QtPrompter::openFileName(const QString& dir)
 {
     return runFileDialog(m_parent, dir, QFileDialog::AcceptOpen);
 }
 
-QString QtPrompter::saveFileName(const QString& dir)
+std::optional<QString> QtPrompter::saveFileName(const QString& dir)
 {
     return runFileDialog(m_parent, dir, QFileDialog::AcceptSave);
 }

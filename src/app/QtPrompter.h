@@ -20,8 +20,8 @@ public:
     [[nodiscard]] bool confirm(const QString& text) override;
     [[nodiscard]] std::optional<QString> password(const QString& title,
                                                   const QString& prompt) override;
-    [[nodiscard]] QString openFileName(const QString& dir) override;
-    [[nodiscard]] QString saveFileName(const QString& dir) override;
+    [[nodiscard]] std::optional<QString> openFileName(const QString& dir) override;
+    [[nodiscard]] std::optional<QString> saveFileName(const QString& dir) override;
 
 private:
     QWidget* m_parent;

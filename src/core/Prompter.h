@@ -21,7 +21,8 @@ public:
     // Input box with an empty entry field; nothing when cancelled.
     [[nodiscard]] virtual std::optional<QString> password(const QString& title,
                                                           const QString& prompt) = 0;
-    // File dialogs filtered to *.ini, starting in dir; an empty text when cancelled.
-    [[nodiscard]] virtual QString openFileName(const QString& dir) = 0;
-    [[nodiscard]] virtual QString saveFileName(const QString& dir) = 0;
+    // File dialogs filtered to *.ini (a name without extension gets ".ini"), starting in dir: the
+    // name chosen, an empty one when the user gave none, nothing when cancelled.
+    [[nodiscard]] virtual std::optional<QString> openFileName(const QString& dir) = 0;
+    [[nodiscard]] virtual std::optional<QString> saveFileName(const QString& dir) = 0;
 };

@@ -45,24 +45,28 @@ std::optional<QString> ScriptedPrompter::password(const QString& title, const QS
     return text;
 }
 
-QString ScriptedPrompter::openFileName(const QString& dir)
+std::optional<QString> ScriptedPrompter::fileAnswer()
 {
-    record(Kind::OpenFile, dir);
     if (fileAnswers.empty())
-        return {};
-    QString answer = fileAnswers.front();
+        return std::nullopt;
+    const bool cancelled = !fileAnswers.front().has_value();
+    const QString name = fileAnswers.front().value_or(QString());
     fileAnswers.pop_front();
-    return answer;
+    if (cancelled)
+        return std::nullopt;
+    return name;
 }
 
-QString ScriptedPrompter::saveFileName(const QString& dir)
+std::optional<QString> ScriptedPrompter::openFileName(const QString& dir)
+{
+    record(Kind::OpenFile, dir);
+    return fileAnswer();
+}
+
+std::optional<QString> ScriptedPrompter::saveFileName(const QString& dir)
 {
     record(Kind::SaveFile, dir);
-    if (fileAnswers.empty())
-        return {};
-    QString answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
+    return fileAnswer();
 }
 
 QStringList ScriptedPrompter::texts() const

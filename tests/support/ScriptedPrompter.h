@@ -36,14 +36,14 @@ public:
     [[nodiscard]] bool confirm(const QString& text) override;
     [[nodiscard]] std::optional<QString> password(const QString& title,
                                                   const QString& prompt) override;
-    [[nodiscard]] QString openFileName(const QString& dir) override;
-    [[nodiscard]] QString saveFileName(const QString& dir) override;
+    [[nodiscard]] std::optional<QString> openFileName(const QString& dir) override;
+    [[nodiscard]] std::optional<QString> saveFileName(const QString& dir) override;
 
     // Script: answers are taken in order; without one, confirm says No, password and file
     // dialogs are cancelled.
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> passwordAnswers;
-    std::deque<QString> fileAnswers;
+    std::deque<std::optional<QString>> fileAnswers; // nothing: the dialog is cancelled
     // Runs while a box is "open" (a nested event loop would let timers tick there).
     std::function<void(const Asked&)> onAsked;
 
@@ -54,5 +54,6 @@ public:
     void clear() { asked.clear(); }
 
 private:
+    [[nodiscard]] std::optional<QString> fileAnswer();
     void record(Kind kind, const QString& text, const QString& title = {});
 };
