@@ -57,11 +57,16 @@ bool isEditingShortcut(const QKeyEvent* key)
 
 FieldInput::FieldInput(const ProgramState& state, IFeedback& feedback, WidgetForm& form,
                        QObject* parent)
+    : FieldInput(state, feedback, form, FormCatalogue::mainWindow(), parent)
+{}
+
+FieldInput::FieldInput(const ProgramState& state, IFeedback& feedback, WidgetForm& form,
+                       Catalogue catalogue, QObject* parent)
     : QObject(parent)
     , m_state(state)
     , m_feedback(feedback)
 {
-    for (const ControlDef& def : FormCatalogue::mainWindow()) {
+    for (const ControlDef& def : catalogue) {
         Field field{def.name, def.filter, !FieldHelp::helpLines(def.name, state).isEmpty(),
                     def.name == kOutputInterval};
         if (field.filter == KeyFilter::None && !field.help && !field.zeroWhenEmpty)

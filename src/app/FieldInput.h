@@ -1,7 +1,7 @@
 #pragma once
-// FieldInput: the help and input behaviour of the main window's fields: the help text that
-// replaces the log pane when a field is entered, the key filters of the numeric and telephone
-// fields, and the output interval that becomes "0" when left empty.
+// FieldInput: the help and input behaviour of the fields of a window: the help text that replaces
+// the log pane when a field of the main window is entered, the key filters of the numeric and
+// telephone fields (of the dialogs too), and the output interval that becomes "0" when left empty.
 
 #include "core/FormCatalogue.h"
 
@@ -17,8 +17,11 @@ class FieldInput final : public QObject
 {
     Q_OBJECT
 public:
+    // catalogue: the window's controls (the main window's unless given).
     FieldInput(const ProgramState& state, IFeedback& feedback, WidgetForm& form,
                QObject* parent = nullptr);
+    FieldInput(const ProgramState& state, IFeedback& feedback, WidgetForm& form,
+               Catalogue catalogue, QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,25 +81,9 @@ ToolbarIcon iconOf(const QString& name)
     return icons.value(name, ToolbarIcon::Search);
 }
 
-bool isField(ControlKind kind)
-{
-    switch (kind) {
-    case K::Edit:
-    case K::Combo:
-    case K::EditCombo:
-    case K::Time:
-    case K::Spin:
-    case K::Memo:
-    case K::Progress:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool labelled(const ControlDef& def)
 {
-    return isField(def.kind) && !def.caption.cn.isEmpty();
+    return FormCatalogue::isField(def.kind) && !def.caption.cn.isEmpty();
 }
 
 // What a screen reader says for the control: its caption, its label's, or a name of its own.
@@ -125,13 +110,26 @@ struct Container
 class Builder
 {
 public:
-    explicit Builder(QMainWindow& window)
+    explicit Builder(QMainWindow* window = nullptr)
         : m_window(window)
     {}
 
+    // A dialog: its own layout takes the rows without a parent, its boxes their children.
+    void runDialog(QDialog& dialog, Catalogue catalogue)
+    {
+        Q_ASSERT(!catalogue.empty() && catalogue.front().kind == K::Window);
+        const ControlDef& window = catalogue.front();
+        dialog.setObjectName(window.name);
+        dialog.setWindowTitle(window.caption.cn);
+        addContainer(window, &dialog);
+        m_containers[QString()] = m_containers.value(window.name);
+        for (const ControlDef& def : catalogue.subspan(1))
+            add(def, nullptr);
+    }
+
     FormBuilder::Parts run()
     {
-        auto* central = new QWidget(&m_window);
+        auto* central = new QWidget(m_window);
         central->setObjectName(QStringLiteral("CentralPanel"));
         auto* column = new QVBoxLayout(central);
         column->setContentsMargins(0, 0, 0, 0);
@@ -153,7 +151,7 @@ public:
         m_parts.pages->tabBar()->setStyle(tabStyle);
         splitter->addWidget(m_parts.pages);
         column->addWidget(splitter, 1);
-        m_window.setCentralWidget(central);
+        m_window->setCentralWidget(central);
 
         for (const ControlDef& def : FormCatalogue::mainWindow())
             add(def, splitter);
@@ -218,7 +216,7 @@ private:
 
     void addMenu(const ControlDef& def)
     {
-        auto* menu = m_window.menuBar()->addMenu(def.caption.cn);
+        auto* menu = m_window->menuBar()->addMenu(def.caption.cn);
         menu->setObjectName(def.name);
         menu->setAccessibleName(def.caption.cn);
         menu->menuAction()->setObjectName(def.name + QStringLiteral("Action"));
@@ -309,8 +307,8 @@ private:
         column->addLayout(box.grid);
         box.buttons = new QHBoxLayout;
         box.buttons->addStretch(1);
-        // A page keeps its buttons at its foot; a box or panel right under its fields.
-        if (def.kind == K::Page) {
+        // A page or a dialog keeps its buttons at its foot; a box or panel right under its fields.
+        if (def.kind == K::Page || def.kind == K::Window) {
             column->addStretch(1);
             column->addLayout(box.buttons);
         } else {
@@ -455,7 +453,7 @@ private:
         box.cell = 0;
     }
 
-    QMainWindow& m_window;
+    QMainWindow* m_window = nullptr;
     FormBuilder::Parts m_parts;
     QHBoxLayout* m_toolbarLayout = nullptr;
     QHash<QString, Container> m_containers;
@@ -466,12 +464,22 @@ private:
 
 FormBuilder::Parts FormBuilder::build(QMainWindow& window)
 {
-    return Builder(window).run();
+    return Builder(&window).run();
+}
+
+void FormBuilder::buildDialog(QDialog& dialog, Catalogue catalogue)
+{
+    Builder().runDialog(dialog, catalogue);
 }
 
 void FormBuilder::applyLanguage(WidgetForm& form, bool english)
 {
-    for (const ControlDef& def : FormCatalogue::mainWindow()) {
+    applyLanguage(form, FormCatalogue::mainWindow(), english);
+}
+
+void FormBuilder::applyLanguage(WidgetForm& form, Catalogue catalogue, bool english)
+{
+    for (const ControlDef& def : catalogue) {
         if (def.kind == K::Separator)
             continue;
         const QString& caption = def.caption.text(english);

@@ -1,10 +1,13 @@
 #pragma once
 // FormBuilder: makes the main window's controls from the form catalogue (pages, boxes, labels,
-// fields, buttons, menus, toolbar, log pane), lays them out, and switches their texts between
-// the two languages.
+// fields, buttons, menus, toolbar, log pane), and a dialog's from its catalogue; lays them out,
+// and switches their texts between the two languages.
+
+#include "core/FormCatalogue.h"
 
 #include <QString>
 
+class QDialog;
 class QMainWindow;
 class QPlainTextEdit;
 class QTabWidget;
@@ -24,8 +27,11 @@ public:
     // Builds every control with its Chinese caption, design value, limit and flags, each with its
     // designer name as object name.
     [[nodiscard]] static Parts build(QMainWindow& window);
+    // A dialog from its catalogue (the first row is the dialog: its name and title).
+    static void buildDialog(QDialog& dialog, Catalogue catalogue);
 
     // Captions, tooltips, list entries, accessible names and length limits of one language.
     // Entries without an English text keep their Chinese one.
     static void applyLanguage(WidgetForm& form, bool english);
+    static void applyLanguage(WidgetForm& form, Catalogue catalogue, bool english);
 };

@@ -17,16 +17,21 @@
 #include <QWidget>
 
 WidgetForm::WidgetForm(QWidget& root, QTabWidget& pages)
+    : WidgetForm(root, FormCatalogue::mainWindow(), &pages)
+{}
+
+WidgetForm::WidgetForm(QWidget& root, Catalogue catalogue, QTabWidget* pages)
     : m_pages(pages)
 {
     QHash<QString, QObject*> byName;
+    byName.insert(root.objectName(), &root);
     const auto children = root.findChildren<QObject*>();
     for (QObject* child : children) {
         const QString name = child->objectName();
         if (!name.isEmpty() && !byName.contains(name))
             byName.insert(name, child);
     }
-    for (const ControlDef& def : FormCatalogue::mainWindow()) {
+    for (const ControlDef& def : catalogue) {
         for (const QString& name : {def.name, FormCatalogue::labelName(def.name)}) {
             if (QObject* object = byName.value(name))
                 m_objects.insert(name, object);
@@ -43,7 +48,7 @@ QObject* WidgetForm::find(const QString& name) const
 {
     QObject* object = m_objects.value(name);
     if (!object)
-        qWarning("WidgetForm: the main window has no control %s", qPrintable(name));
+        qWarning("WidgetForm: the window has no control %s", qPrintable(name));
     Q_ASSERT_X(object, "WidgetForm", qPrintable(name));
     return object;
 }
@@ -51,7 +56,7 @@ QObject* WidgetForm::find(const QString& name) const
 int WidgetForm::pageIndex(const QObject* object) const
 {
     const auto* widget = qobject_cast<const QWidget*>(object);
-    return widget ? m_pages.indexOf(const_cast<QWidget*>(widget)) : -1;
+    return widget && m_pages ? m_pages->indexOf(const_cast<QWidget*>(widget)) : -1;
 }
 
 bool WidgetForm::has(const QString& name) const
@@ -63,7 +68,7 @@ QString WidgetForm::text(const QString& name) const
 {
     QObject* o = find(name);
     if (const int page = pageIndex(o); page >= 0)
-        return m_pages.tabText(page);
+        return m_pages->tabText(page);
     if (auto* w = qobject_cast<QLineEdit*>(o))
         return w->text();
     if (auto* w = qobject_cast<QComboBox*>(o))
@@ -86,6 +91,8 @@ QString WidgetForm::text(const QString& name) const
         return w->text();
     if (auto* w = qobject_cast<QProgressBar*>(o))
         return QString::number(w->value());
+    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
+        return w->windowTitle(); // a dialog's title
     return {};
 }
 
@@ -93,7 +100,7 @@ void WidgetForm::setText(const QString& name, const QString& text)
 {
     QObject* o = find(name);
     if (const int page = pageIndex(o); page >= 0) {
-        m_pages.setTabText(page, text);
+        m_pages->setTabText(page, text);
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(o)) {
@@ -126,6 +133,8 @@ void WidgetForm::setText(const QString& name, const QString& text)
         menu->setTitle(text);
     } else if (auto* action = qobject_cast<QAction*>(o)) {
         action->setText(text);
+    } else if (auto* window = qobject_cast<QWidget*>(o); window && window->isWindow()) {
+        window->setWindowTitle(text);
     }
 }
 
@@ -175,7 +184,7 @@ bool WidgetForm::enabled(const QString& name) const
 {
     QObject* o = find(name);
     if (const int page = pageIndex(o); page >= 0)
-        return m_pages.isTabEnabled(page);
+        return m_pages->isTabEnabled(page);
     if (auto* menu = qobject_cast<QMenu*>(o))
         return menu->menuAction()->isEnabled();
     if (auto* action = qobject_cast<QAction*>(o))
@@ -189,7 +198,7 @@ void WidgetForm::setEnabled(const QString& name, bool enabled)
 {
     QObject* o = find(name);
     if (const int page = pageIndex(o); page >= 0)
-        m_pages.setTabEnabled(page, enabled);
+        m_pages->setTabEnabled(page, enabled);
     else if (auto* menu = qobject_cast<QMenu*>(o))
         menu->menuAction()->setEnabled(enabled);
     else if (auto* action = qobject_cast<QAction*>(o))
@@ -202,7 +211,7 @@ bool WidgetForm::visible(const QString& name) const
 {
     QObject* o = find(name);
     if (const int page = pageIndex(o); page >= 0)
-        return m_pages.isTabVisible(page);
+        return m_pages->isTabVisible(page);
     if (auto* menu = qobject_cast<QMenu*>(o))
         return menu->menuAction()->isVisible();
     if (auto* action = qobject_cast<QAction*>(o))
@@ -216,7 +225,7 @@ void WidgetForm::setVisible(const QString& name, bool visible)
 {
     QObject* o = find(name);
     if (const int page = pageIndex(o); page >= 0)
-        m_pages.setTabVisible(page, visible);
+        m_pages->setTabVisible(page, visible);
     else if (auto* menu = qobject_cast<QMenu*>(o))
         menu->menuAction()->setVisible(visible);
     else if (auto* action = qobject_cast<QAction*>(o))

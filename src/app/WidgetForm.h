@@ -1,6 +1,8 @@
 #pragma once
-// WidgetForm: the form view over the real widgets of the main window, found by object name.
+// WidgetForm: the form view over the real widgets of the main window or of a dialog, found by
+// object name.
 
+#include "core/FormCatalogue.h"
 #include "core/FormView.h"
 
 #include <QHash>
@@ -13,9 +15,10 @@ class QWidget;
 class WidgetForm final : public IFormView
 {
 public:
-    // Indexes every control of the form catalogue (and every field's label) under root; pages
-    // are the pages of `pages`.
+    // Indexes every control of the catalogue (and every field's label) under root, root itself
+    // included (a dialog's title); pages are the pages of `pages`, when the window has them.
     WidgetForm(QWidget& root, QTabWidget& pages);
+    WidgetForm(QWidget& root, Catalogue catalogue, QTabWidget* pages = nullptr);
 
     [[nodiscard]] bool has(const QString& name) const override;
     [[nodiscard]] QString text(const QString& name) const override;
@@ -42,5 +45,5 @@ private:
     [[nodiscard]] int pageIndex(const QObject* object) const;
 
     QHash<QString, QPointer<QObject>> m_objects;
-    QTabWidget& m_pages;
+    QTabWidget* m_pages = nullptr;
 };

@@ -300,7 +300,7 @@ std::vector<ControlDef> build()
 
 namespace FormCatalogue {
 
-std::span<const ControlDef> mainWindow()
+Catalogue mainWindow()
 {
     static const std::vector<ControlDef> table = build();
     return table;
@@ -315,6 +315,31 @@ const ControlDef* find(const QString& name)
         return h;
     }();
     return index.value(name, nullptr);
+}
+
+const ControlDef* find(Catalogue catalogue, const QString& name)
+{
+    for (const ControlDef& def : catalogue) {
+        if (def.name == name)
+            return &def;
+    }
+    return nullptr;
+}
+
+bool isField(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::Combo:
+    case ControlKind::EditCombo:
+    case ControlKind::Time:
+    case ControlKind::Spin:
+    case ControlKind::Memo:
+    case ControlKind::Progress:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString labelName(const QString& fieldName)

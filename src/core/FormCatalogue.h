@@ -14,6 +14,7 @@
 
 enum class ControlKind
 {
+    Window,    // a dialog itself: its title, and the columns of its own layout
     Page,      // a page of the page area
     Group,     // a framed box with a caption
     Panel,     // a frameless box
@@ -81,11 +82,19 @@ struct ControlDef
     bool beside = false; // shares the cell of the control before it (a unit, a button)
 };
 
+// The controls of one window: the main window, or a dialog (whose first row is the dialog itself,
+// kind Window; its other rows with no parent stand in the dialog's own layout).
+using Catalogue = std::span<const ControlDef>;
+
 namespace FormCatalogue {
 
-[[nodiscard]] std::span<const ControlDef> mainWindow();
-// The definition of one control, or nullptr.
+[[nodiscard]] Catalogue mainWindow();
+// The definition of one control of the main window, or nullptr.
 [[nodiscard]] const ControlDef* find(const QString& name);
+// The definition of one control of a catalogue, or nullptr.
+[[nodiscard]] const ControlDef* find(Catalogue catalogue, const QString& name);
+// Whether a control of this kind is a field with a label of its own when it has a caption.
+[[nodiscard]] bool isField(ControlKind kind);
 [[nodiscard]] QString labelName(const QString& fieldName);
 // The name of a field in a message: its caption in that language, wholly in that language.
 [[nodiscard]] QString messageName(const QString& fieldName, bool english);

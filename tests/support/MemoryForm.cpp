@@ -28,8 +28,12 @@ MemoryForm MemoryForm::fresh()
 }
 
 MemoryForm::MemoryForm(bool english)
+    : MemoryForm(FormCatalogue::mainWindow(), english)
+{}
+
+MemoryForm::MemoryForm(Catalogue catalogue, bool english)
 {
-    for (const ControlDef& def : FormCatalogue::mainWindow()) {
+    for (const ControlDef& def : catalogue) {
         Control c;
         c.kind = def.kind;
         c.text = def.kind == ControlKind::Edit || def.kind == ControlKind::Spin
@@ -44,10 +48,7 @@ MemoryForm::MemoryForm(bool english)
         c.visible = def.visible;
         c.time = def.time;
         m_controls.insert(def.name, c);
-        const bool field = def.kind == ControlKind::Edit || def.kind == ControlKind::Combo ||
-                           def.kind == ControlKind::EditCombo || def.kind == ControlKind::Time ||
-                           def.kind == ControlKind::Spin || def.kind == ControlKind::Memo;
-        if (field && !def.caption.cn.isEmpty()) {
+        if (FormCatalogue::isField(def.kind) && !def.caption.cn.isEmpty()) {
             Control label;
             label.kind = ControlKind::Label;
             label.text = def.caption.text(english);

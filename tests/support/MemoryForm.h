@@ -26,6 +26,8 @@ public:
     };
 
     explicit MemoryForm(bool english = false);
+    // The controls of another catalogue (a dialog's).
+    explicit MemoryForm(Catalogue catalogue, bool english = false);
 
     // A copy of the window as the catalogue builds it in Chinese (copying is cheaper than
     // building).
