@@ -3,9 +3,9 @@
 // frames handed to it go nowhere and no IO level is shown.
 
 #include "core/Link.h"
-#include "core/NetworkIoView.h"
+#include "core/NetworkView.h"
 
-class UnconnectedNetwork final : public ILink, public INetworkIoView
+class UnconnectedNetwork final : public ILink, public INetworkView
 {
 public:
     [[nodiscard]] LinkKind kind() const override { return LinkKind::Network; }
@@ -15,4 +15,8 @@ public:
     [[nodiscard]] bool isOpen() const override { return false; }
     void setPinLevel(int, int) override {}
     void appendLog(const QString&) override {}
+    [[nodiscard]] int logLineCount() const override { return 0; }
+    void clearLog() override {}
+    void showReceived(const QDateTime&) override {}
+    void showConnected(bool) override {}
 };

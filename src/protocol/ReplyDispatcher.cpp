@@ -4,7 +4,7 @@
 #include "core/Feedback.h"
 #include "core/FormView.h"
 #include "core/GlobleVar.h"
-#include "core/NetworkIoView.h"
+#include "core/NetworkView.h"
 #include "core/Prompter.h"
 #include "core/SmsReplyHandler.h"
 #include "params/ParameterCodec.h"

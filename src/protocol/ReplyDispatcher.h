@@ -11,7 +11,7 @@
 class DeviceSearch;
 class IFeedback;
 class IFormView;
-class INetworkIoView;
+class INetworkView;
 class ISmsReplyHandler;
 class ParameterOperations;
 class ReplyWatch;
@@ -31,7 +31,7 @@ public:
         DeviceSearch& search;
         ParameterOperations& operations;
         SerialPortSession& port;   // reopened with the SMS modem's new line settings
-        INetworkIoView& networkIo; // the network dialog's IO levels and log
+        INetworkView& networkIo; // the network dialog's IO levels and log
         ISmsReplyHandler& sms;     // blocks that arrive outside the device operations
         ReplyWatch& watch;         // the wait for an answer, which any block ends
     };

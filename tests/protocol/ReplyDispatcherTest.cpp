@@ -45,7 +45,7 @@ struct Dispatch : OperationsRig, ::testing::Test
     QTimer poll;
     QTimer loop;
     SessionRecorder events{serial};
-    FakeNetworkIoView networkIo;
+    FakeNetworkView networkIo;
     DeviceSearch search{state, form, feedback, loop, serial};
     ParameterOperations& operations = ops;
     SmsTextLogger sms{state, feedback};

@@ -2,9 +2,10 @@
 // FakeNetwork: a link that records the frames handed to it, and the network dialog's IO view.
 
 #include "core/Link.h"
-#include "core/NetworkIoView.h"
+#include "core/NetworkView.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
 #include <map>
@@ -32,11 +33,18 @@ private:
     LinkKind m_kind;
 };
 
-class FakeNetworkIoView final : public INetworkIoView
+class FakeNetworkView final : public INetworkView
 {
 public:
     void setPinLevel(int pin, int level) override { levels[pin] = level; }
     void appendLog(const QString& line) override { log << line; }
+    [[nodiscard]] int logLineCount() const override { return int(log.size()); }
+    void clearLog() override { log.clear(); }
+    void showReceived(const QDateTime& when) override { received << when; }
+    void showConnected(bool on) override { connected = on; }
+
     std::map<int, int> levels;
     QStringList log;
+    QList<QDateTime> received;
+    bool connected = false;
 };
