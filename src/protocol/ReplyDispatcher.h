@@ -30,10 +30,10 @@ public:
         QTimer& pollTimer; // Timer1
         DeviceSearch& search;
         ParameterOperations& operations;
-        SerialPortSession& port;   // reopened with the SMS modem's new line settings
+        SerialPortSession& port; // reopened with the SMS modem's new line settings
         INetworkView& networkIo; // the network dialog's IO levels and log
-        ISmsReplyHandler& sms;     // blocks that arrive outside the device operations
-        ReplyWatch& watch;         // the wait for an answer, which any block ends
+        ISmsReplyHandler& sms;   // blocks that arrive outside the device operations
+        ReplyWatch& watch;       // the wait for an answer, which any block ends
     };
 
     explicit ReplyDispatcher(Context context);
