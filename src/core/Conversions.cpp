@@ -106,6 +106,14 @@ QString IntToBits(qint32 value, int width)
     return bits;
 }
 
+quint8 SumChecksum(QByteArrayView bytes)
+{
+    quint8 sum = 0;
+    for (const char b : bytes)
+        sum = quint8(sum + quint8(b));
+    return sum;
+}
+
 QString SumChecksumHex(QStringView hex)
 {
     if (hex.isEmpty())

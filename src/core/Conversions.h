@@ -41,5 +41,7 @@ namespace Conversions {
 [[nodiscard]] QString IntToBits(qint32 value, int width);
 // The sum of the bytes mod 256 as two digits: the checksum of the network frames.
 [[nodiscard]] QString SumChecksumHex(QStringView hex);
+// The same sum over raw bytes.
+[[nodiscard]] quint8 SumChecksum(QByteArrayView bytes);
 
 } // namespace Conversions

@@ -1,5 +1,6 @@
 #include "protocol/CommandBuilder.h"
 
+#include "core/Conversions.h"
 #include "core/GlobleVar.h"
 #include "params/ParameterTables.h"
 
@@ -143,10 +144,7 @@ QByteArray BuildNetworkFrame(const ProgramState& state, quint8 command, const QB
     } else if (command == Command::NetSetIo) {
         frame.append(payload);
     }
-    quint8 sum = 0;
-    for (const char b : frame)
-        sum = quint8(sum + quint8(b));
-    frame.append(char(sum));
+    frame.append(char(Conversions::SumChecksum(frame)));
     // The tag list of a group read follows the checksum and is not covered by it.
     if (groupRead)
         frame.append(payload);

@@ -162,7 +162,13 @@ void ParameterOperations::SetGroup(int group)
     const Commands set{Command::SetGroup, Command::NetSetGroup};
     if (send(m_link, set.on(link), group, *records,
              text(link == LinkKind::Network ? row.network : row.serial)))
-        m_watch.start();
+        watch(m_link);
+}
+
+void ParameterOperations::watch(const ILink& link, std::function<void()> undo)
+{
+    m_watch.start(std::move(undo), link.kind() == LinkKind::Network ? ReplyWatch::kNetworkTimeoutMs
+                                                                    : ReplyWatch::kTimeoutMs);
 }
 
 void ParameterOperations::read(const ReadRow& row)
@@ -179,7 +185,7 @@ void ParameterOperations::read(const ReadRow& row)
                         row.command == Command::ReadAll ? Command::NetReadAll : row.command};
     if (send(m_link, read.on(link), row.group, {},
              text(link == LinkKind::Network ? row.network : row.serial)))
-        m_watch.start([this, before] { before->restore(m_form); });
+        watch(m_link, [this, before] { before->restore(m_form); });
 }
 
 void ParameterOperations::ReadAll()
@@ -210,7 +216,7 @@ void ParameterOperations::Restore()
                     "正在通过网络恢复出厂参数......"}
             : Texts{"Restoring factory parameters......", "正在恢复出厂参数......"};
     if (send(m_link, restore.on(link), 1, {}, text(status)))
-        m_watch.start();
+        watch(m_link);
 }
 
 void ParameterOperations::Restart()
@@ -225,7 +231,7 @@ void ParameterOperations::Restart()
             ? Texts{"Setting DTU restar by network......", "正在通过网络设置DTU重启......"}
             : Texts{"Setting DTU restar......", "正在设置DTU重启......"};
     if (send(m_link, Command::Restart, 0, {}, text(status)))
-        m_watch.start();
+        watch(m_link);
 }
 
 void ParameterOperations::SetSmsModemGroup(int group)
@@ -238,7 +244,7 @@ void ParameterOperations::SetSmsModemGroup(int group)
     m_state.SmsModemReady = false;
     if (send(m_serial, Command::SetGroup, group, *records,
              text({"Setting SMS Modem parameters......", "正在设置SMS Modem参数......"})))
-        m_watch.start();
+        watch(m_serial);
 }
 
 void ParameterOperations::RestartSmsModem()
@@ -248,4 +254,29 @@ void ParameterOperations::RestartSmsModem()
     m_state.CurrentOperation = QStringLiteral("Restar");
     (void)send(m_serial, Command::Restart, 0, {},
                text({"Setting SMS Modem restar......", "正在设置SMS Modem重启......"}));
+}
+
+void ParameterOperations::SetIo(int outputs)
+{
+    if (m_link.kind() != LinkKind::Network)
+        return;
+    m_state.CurrentOperation = QStringLiteral("Set");
+    const QByteArray frame =
+        BuildCommandFrame(m_state, LinkKind::Network, Command::NetSetIo, outputs);
+    if (frame.isEmpty())
+        return; // not two pin levels: no frame
+    // The same text in both languages.
+    m_feedback.setStatus(StatusPanel::Operation, QStringLiteral("正在通过网络设置IO输出......"));
+    if (m_link.send(frame))
+        watch(m_link);
+}
+
+void ParameterOperations::ReadIo()
+{
+    if (m_link.kind() != LinkKind::Network)
+        return;
+    m_state.CurrentOperation = QStringLiteral("Read");
+    // The same text in both languages.
+    if (send(m_link, Command::NetReadIo, 0, {}, QStringLiteral("正在通过网络读取IO状态......")))
+        watch(m_link);
 }

@@ -5,9 +5,11 @@
 // back through the reply dispatcher.
 
 #include "core/Link.h"
+#include "core/NetworkIo.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class IFeedback;
@@ -19,7 +21,7 @@ namespace ParameterFields {
 struct FieldSet;
 }
 
-class ParameterOperations
+class ParameterOperations final : public INetworkIo
 {
 public:
     // The fixed password that guards the network operations and every restore.
@@ -42,6 +44,10 @@ public:
     // SMS modem work mode: always over the serial port, no checks, no password.
     void SetSmsModemGroup(int group); // SpeedButton11, 14, 15
     void RestartSmsModem();           // SpeedButton12
+
+    // The network dialog's IO test: only over the network, no password.
+    void SetIo(int outputs) override;
+    void ReadIo() override;
 
     struct Texts
     {
@@ -66,6 +72,8 @@ private:
     bool send(ILink& link, quint8 command, int group, const QByteArray& records,
               const QString& status);
     void read(const ReadRow& row);
+    // The wait for the answer to what went out on this link.
+    void watch(const ILink& link, std::function<void()> undo = {});
 
     ProgramState& m_state;
     IFormView& m_form;

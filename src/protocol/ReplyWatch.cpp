@@ -31,14 +31,15 @@ void ReplyWatch::supersede()
         earlier();
 }
 
-void ReplyWatch::start(Undo undo)
+void ReplyWatch::start(Undo undo, int timeoutMs)
 {
     supersede();
     m_waiting = true;
     m_since = m_clock.msecsOfDay();
     m_operation = m_state.CurrentOperation;
     m_undo = std::move(undo);
-    m_timer.start(kTimeoutMs);
+    m_timeoutMs = timeoutMs;
+    m_timer.start(m_timeoutMs);
 }
 
 void ReplyWatch::bytesArrived()
@@ -68,8 +69,8 @@ void ReplyWatch::check()
         return;
     // Milliseconds of the day: across midnight the difference wraps round.
     const qint32 elapsed = ((m_clock.msecsOfDay() - m_since) % kDayMs + kDayMs) % kDayMs;
-    if (elapsed < kTimeoutMs) {
-        m_timer.start(kTimeoutMs - elapsed);
+    if (elapsed < m_timeoutMs) {
+        m_timer.start(m_timeoutMs - elapsed);
         return;
     }
     end(true);

@@ -19,6 +19,8 @@ class ReplyWatch : public QObject
     Q_OBJECT
 public:
     static constexpr int kTimeoutMs = 5000;
+    // Through the relay the answer crosses the mobile network twice.
+    static constexpr int kNetworkTimeoutMs = 30000;
     // Puts back what the operation changed before it sent (a read's emptied fields).
     using Undo = std::function<void()>;
 
@@ -26,7 +28,7 @@ public:
                QObject* parent = nullptr);
 
     // The request of the current operation went out. A wait already running is superseded.
-    void start(Undo undo = {});
+    void start(Undo undo = {}, int timeoutMs = kTimeoutMs);
     // The user has moved on to another operation: the one still waiting is given up quietly, and
     // a read puts its fields back. A read calls this before it empties its fields.
     void supersede();
@@ -51,7 +53,8 @@ private:
     const IClock& m_clock;
     QTimer m_timer;
     bool m_waiting = false;
-    qint32 m_since = 0;  // the last sending or byte, milliseconds of the day
+    qint32 m_since = 0; // the last sending or byte, milliseconds of the day
+    int m_timeoutMs = kTimeoutMs;
     QString m_operation; // CurrentOperation when the request went out
     Undo m_undo;
 };
