@@ -10,6 +10,7 @@
 #include "RecordingFeedback.h"
 #include "StateLink.h"
 #include "ValidForm.h"
+#include "core/Conversions.h"
 #include "core/GlobleVar.h"
 #include "params/ParameterCodec.h"
 #include "protocol/CommandBuilder.h"
@@ -243,3 +244,54 @@ TEST_F(Operations, SmsModemSetsGoOverTheSerialLineEvenInNetworkMode)
 }
 
 } // namespace
+
+TEST_F(Operations, TheIoTestDrivesTheOutputsAndReadsTheInputsOnlyOverTheNetwork)
+{
+    state.Link = LinkKind::Com;
+    ops.SetIo(11);
+    ops.ReadIo();
+    EXPECT_TRUE(network.sent.empty());
+    EXPECT_TRUE(serialSent().isEmpty());
+
+    state.Link = LinkKind::Network;
+    state.TargetGPRSID = QStringLiteral("13800000001");
+    state.TargetZone = QStringLiteral("0755");
+    // A8 81, target, zone, command, zone flag, [pin 5, pin 8], checksum.
+    const QByteArray head = QByteArray("\xA8\x81", 2) + "13800000001" + "0755";
+    const auto frame = [&head](const QByteArray& rest) {
+        QByteArray f = head + rest;
+        return f + char(Conversions::SumChecksum(f));
+    };
+    const std::pair<int, QByteArray> outputs[] = {
+        {0, QByteArray("\x04\x01\x00\x00", 4)},
+        {1, QByteArray("\x04\x01\x00\x01", 4)},
+        {10, QByteArray("\x04\x01\x01\x00", 4)},
+        {11, QByteArray("\x04\x01\x01\x01", 4)},
+    };
+    for (const auto& [value, rest] : outputs) {
+        network.sent.clear();
+        ops.SetIo(value);
+        ASSERT_EQ(network.sent.size(), 1) << value;
+        EXPECT_EQ(network.sent[0], frame(rest)) << value;
+        EXPECT_EQ(state.CurrentOperation, QStringLiteral("Set"));
+        EXPECT_EQ(panel(), QStringLiteral("正在通过网络设置IO输出......"));
+    }
+    network.sent.clear();
+    ops.SetIo(2); // not two pin levels
+    EXPECT_TRUE(network.sent.empty());
+
+    ops.ReadIo();
+    ASSERT_EQ(network.sent.size(), 1);
+    EXPECT_EQ(network.sent[0], frame(QByteArray("\x06\x01", 2)));
+    EXPECT_EQ(state.CurrentOperation, QStringLiteral("Read"));
+    EXPECT_EQ(panel(), QStringLiteral("正在通过网络读取IO状态......"));
+    EXPECT_TRUE(feedback.boxes.asked.empty()) << "no password";
+
+    // Through the relay the answer has longer to come.
+    clock.advance(ReplyWatch::kTimeoutMs + 1);
+    watch.check();
+    EXPECT_TRUE(watch.waiting());
+    clock.advance(ReplyWatch::kNetworkTimeoutMs);
+    watch.check();
+    EXPECT_FALSE(watch.waiting());
+}
