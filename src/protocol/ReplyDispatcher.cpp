@@ -134,9 +134,12 @@ void ReplyDispatcher::DispatchReply(const QByteArray& block)
 
 void ReplyDispatcher::dtuBranch(const QByteArray& block, QString hex)
 {
+    // A reply from the network is read whole: its records may hold any byte, braces and bars
+    // ("{" 7B, "|" 7C) of a text value too.
+    const bool fromNetwork = hex.startsWith(QLatin1String("A881"));
     // "7B" and "7C" are looked for at any character position, not only at byte boundaries.
     const qsizetype start = hex.indexOf(QLatin1String("7B"));
-    if (start >= 0 && hex.contains(QLatin1String("7C")))
+    if (!fromNetwork && start >= 0 && hex.contains(QLatin1String("7C")))
         hex = hex.mid(start);
 
     if (hex.startsWith(QLatin1String("7B"))) {

@@ -83,11 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"no 7C is not cut", "7B 92", true},
                       CutCase{"7B inside a byte", "07 B9 2C 7C", true},
                       CutCase{"7B without 7C after noise", "00 7B 92 00 00", false},
-                      CutCase{"empty", "", false}, CutCase{"single byte", "7B", false},
-                      CutCase{"network reply cut inside its records",
-                              "A8 81 31 33 38 30 30 30 30 30 30 30 30 30 30 30 30 81 00 00 02 7B "
-                              "7C 00",
-                              false}),
+                      CutCase{"empty", "", false}, CutCase{"single byte", "7B", false}),
     CaseName());
 
 TEST_F(Dispatch, SetAcceptedAsksAndRestartsOnYesWithThePollPaused)
@@ -509,6 +505,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "A8 81 31 33 39 31 32 33 34 35 36 37 38 30 35 37 31 81 00 00 14 " DTU_RECORDS
                  " 00",
                  {{"Edit1", "13912345678"}, {"Edit20", "8080"}},
+                 {{"ComboBox13", 2}}},
+        // A network reply is never cut at a "7B": braces and bars in its records stay values.
+        ReadCase{"DTU over the network, 7B and 7C in a value",
+                 0,
+                 "A8 81 31 33 39 31 32 33 34 35 36 37 38 30 35 37 31 81 00 00 14 "
+                 "04 0B 31 33 7B 7C 32 33 34 35 36 37 38 21 02 1F 90 0C 01 02 00",
+                 {{"Edit1", "13{|2345678"}, {"Edit20", "8080"}},
                  {{"ComboBox13", 2}}},
         // Device type "SMS Modem", SIM number 13800, baud 9600.
         ReadCase{"SMS modem",
