@@ -51,13 +51,67 @@ TEST(SimProgram, LinkNamesAStablePath)
     EXPECT_TRUE(parse({}).linkPath.isEmpty());
 }
 
+TEST(SimProgram, RelayOptionsSetTheRelayKnobs)
+{
+    const SimCommandLine o =
+        parse({"--relay", "7000", "--relay-refuse", "--relay-drop-after", "3", "--relay-split",
+               "--relay-split-gap", "80", "--relay-silent", "--relay-offline", "--relay-wrong-id",
+               "--relay-io6", "1", "--relay-io10", "0", "--relay-dtu-id", "00000000001"});
+    ASSERT_EQ(o.error, QString());
+    EXPECT_TRUE(o.relay);
+    EXPECT_EQ(o.relayPort, 7000);
+    EXPECT_TRUE(o.relayKnobs.refuseConnections);
+    EXPECT_EQ(o.relayKnobs.dropAfterMessages, 3);
+    EXPECT_TRUE(o.relayKnobs.splitAnswers);
+    EXPECT_EQ(o.relayKnobs.splitGapMs, 80);
+    EXPECT_TRUE(o.relayKnobs.silent);
+    EXPECT_TRUE(o.relayKnobs.offline);
+    EXPECT_TRUE(o.relayKnobs.wrongHeartbeatId);
+    EXPECT_EQ(o.relayKnobs.inputPin6, 1);
+    EXPECT_EQ(o.relayKnobs.inputPin10, 0);
+    EXPECT_EQ(o.relayDtuId, QStringLiteral("00000000001"));
+}
+
+TEST(SimProgram, RelayWithoutAPortTakesAnEphemeralOne)
+{
+    const SimCommandLine o = parse({"--power-on", "--relay"});
+    ASSERT_EQ(o.error, QString());
+    EXPECT_TRUE(o.relay);
+    EXPECT_EQ(o.relayPort, 0);
+    EXPECT_FALSE(o.relayKnobs.refuseConnections);
+    EXPECT_EQ(o.relayKnobs.dropAfterMessages, 0);
+    EXPECT_EQ(o.relayKnobs.splitGapMs, 50);
+    EXPECT_TRUE(o.relayDtuId.isEmpty());
+    EXPECT_FALSE(parse({}).relay);
+}
+
 TEST(SimProgram, BadValuesAreNamedInBothLanguages)
 {
     const QStringList bad[] = {
-        {"--pieces", "0"}, {"--window", "-1"}, {"--gap", "ten"},         {"--com", "37"},
-        {"--noise", "0G"}, {"--noise", "ABC"}, {"--sms-result", "0102"}, {"--write-config", ""},
-        {"--unknown"},     {"stray"},          {"--link", ""},           {"--link", " "},
+        {"--pieces", "0"},
+        {"--window", "-1"},
+        {"--gap", "ten"},
+        {"--com", "37"},
+        {"--noise", "0G"},
+        {"--noise", "ABC"},
+        {"--sms-result", "0102"},
+        {"--write-config", ""},
+        {"--unknown"},
+        {"stray"},
+        {"--link", ""},
+        {"--link", " "},
         {"--link"},
+        {"--relay", "65536"},
+        {"--relay", "port"},
+        {"--relay", "7000", "8000"},
+        {"7000"},
+        {"--relay-split"},
+        {"--relay-offline", "--power-on"},
+        {"--relay", "--sms-modem"},
+        {"--relay", "--relay-io6", "2"},
+        {"--relay", "--relay-drop-after", "-1"},
+        {"--relay", "--relay-dtu-id", "1380000000"},
+        {"--relay", "--relay-dtu-id", "1380000000x"},
     };
     for (const QStringList& args : bad) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -79,6 +133,17 @@ TEST(SimProgram, HelpSaysHowToPointTheToolAtTheSimulator)
     EXPECT_TRUE(help.contains("--link"));
     EXPECT_TRUE(help.contains("hangup [ms]"));
     EXPECT_TRUE(parse({"--help"}).helpRequested);
+}
+
+TEST(SimProgram, HelpSaysHowToPointTheToolAtTheRelay)
+{
+    const QString help = SimCommandLine::helpText();
+    for (const char* text : {"--relay", "--relay-refuse", "--relay-drop-after", "--relay-split",
+                             "--relay-silent", "--relay-offline", "--relay-wrong-id", "--relay-io6",
+                             "--relay-io10", "CommunicationType=Network", "Fixed=0", "TCPPort=",
+                             "UDPPort=", "TargetGPRSID=13800000000", "relay drop", "io6 0|1"}) {
+        EXPECT_TRUE(help.contains(QLatin1String(text))) << text;
+    }
 }
 
 TEST(SimProgram, WriteConfigChangesOnlyTheComKey)

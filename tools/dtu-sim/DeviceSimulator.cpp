@@ -69,12 +69,22 @@ qint32 DeviceSimulator::elapsedSince(qint32 then) const
 
 ParameterStore& DeviceSimulator::parameters()
 {
-    return m_stores[m_knobs.kind == DeviceKind::Dtu ? 0 : 1];
+    return parameters(m_knobs.kind);
 }
 
 const ParameterStore& DeviceSimulator::parameters() const
 {
-    return m_stores[m_knobs.kind == DeviceKind::Dtu ? 0 : 1];
+    return parameters(m_knobs.kind);
+}
+
+ParameterStore& DeviceSimulator::parameters(DeviceKind kind)
+{
+    return m_stores[kind == DeviceKind::Dtu ? 0 : 1];
+}
+
+const ParameterStore& DeviceSimulator::parameters(DeviceKind kind) const
+{
+    return m_stores[kind == DeviceKind::Dtu ? 0 : 1];
 }
 
 void DeviceSimulator::clearLogs()
@@ -257,11 +267,22 @@ void DeviceSimulator::handleCommand(const QByteArray& received)
 
 void DeviceSimulator::restart()
 {
-    // After the restart the device is in work mode; a new search window opens as at power-on.
     if (m_knobs.kind == DeviceKind::Dtu)
         answer(frame(Code::Accepted));
     else
         answer(frame(Code::SmsModemRestarted), std::max(0, m_knobs.smsRestartDelayMs));
+    leaveForWorkMode();
+}
+
+void DeviceSimulator::restartFromNetwork()
+{
+    if (m_powered)
+        leaveForWorkMode();
+}
+
+void DeviceSimulator::leaveForWorkMode()
+{
+    // After a restart the device is in work mode; a new search window opens as at power-on.
     m_settingMode = false;
     m_poweredAt = now();
     Q_EMIT noted(QStringLiteral("restarted"));

@@ -56,6 +56,14 @@ public:
     // The parameters of the current device kind.
     [[nodiscard]] ParameterStore& parameters();
     [[nodiscard]] const ParameterStore& parameters() const;
+    // The parameters the device holds as the given kind, whichever kind it is now: the relay
+    // reaches the DTU, never the SMS modem.
+    [[nodiscard]] ParameterStore& parameters(DeviceKind kind);
+    [[nodiscard]] const ParameterStore& parameters(DeviceKind kind) const;
+
+    // A restart commanded over the network: the device restarts as for 7B 9A 00 00 7C but says
+    // nothing on its serial line, since the answer goes back through the relay.
+    void restartFromNetwork();
 
     // Every whole frame received while powered, in order: bursts, commands, SMS frames.
     [[nodiscard]] const QList<QByteArray>& receivedFrames() const { return m_frames; }
@@ -87,6 +95,7 @@ private:
     void handleCommand(const QByteArray& frame);
     void handleSms(const QByteArray& frame);
     void restart();
+    void leaveForWorkMode();
     void answer(const QByteArray& bytes, int firstDelayMs = 0);
 
     SimKnobs m_knobs;

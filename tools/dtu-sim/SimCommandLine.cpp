@@ -72,12 +72,60 @@ struct Options
                            QStringLiteral("The COM port --write-config sets, 1 to 36 "
                                           "(default 1)."),
                            QStringLiteral("n")};
+    QCommandLineOption relay{QStringLiteral("relay"),
+                             QStringLiteral("Also be the relay server of the tool's network mode, "
+                                            "this DTU behind it, on 127.0.0.1 at the port given "
+                                            "after it (TCP and UDP; default: one the system "
+                                            "picks, printed).")};
+    QCommandLineOption relayDtuId{QStringLiteral("relay-dtu-id"),
+                                  QStringLiteral("Relay: the DTU's GPRS ID, 11 digits (default "
+                                                 "the one its parameters hold, 13800000000)."),
+                                  QStringLiteral("id")};
+    QCommandLineOption relayRefuse{QStringLiteral("relay-refuse"),
+                                   QStringLiteral("Relay: close every TCP connection as soon as "
+                                                  "it is accepted.")};
+    QCommandLineOption relayDropAfter{QStringLiteral("relay-drop-after"),
+                                      QStringLiteral("Relay: close each TCP connection after it "
+                                                     "carried n messages (default 0, never)."),
+                                      QStringLiteral("n")};
+    QCommandLineOption relaySplit{QStringLiteral("relay-split"),
+                                  QStringLiteral("Relay: write every answer on TCP in two "
+                                                 "pieces.")};
+    QCommandLineOption relaySplitGap{QStringLiteral("relay-split-gap"),
+                                     QStringLiteral("Relay: pause between the two pieces "
+                                                    "(default 50)."),
+                                     QStringLiteral("ms")};
+    QCommandLineOption relaySilent{QStringLiteral("relay-silent"),
+                                   QStringLiteral("Relay: answer nothing (the DTU still acts).")};
+    QCommandLineOption relayOffline{QStringLiteral("relay-offline"),
+                                    QStringLiteral("Relay: the DTU is offline (online check 00, "
+                                                   "commands unanswered).")};
+    QCommandLineOption relayWrongId{QStringLiteral("relay-wrong-id"),
+                                    QStringLiteral("Relay: answer heartbeats with another ID.")};
+    QCommandLineOption relayIo6{QStringLiteral("relay-io6"),
+                                QStringLiteral("Relay: level of the DTU's input pin 6, 0 low "
+                                               "(default) or 1 high."),
+                                QStringLiteral("level")};
+    QCommandLineOption relayIo10{QStringLiteral("relay-io10"),
+                                 QStringLiteral("Relay: level of the DTU's input pin 10, 0 low "
+                                                "(default) or 1 high."),
+                                 QStringLiteral("level")};
 
     void addTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({help, smsModem, hardware, software, window, powerOn, powerOnAfter,
-                           pieces, gap, noise, refuseSets, silent, smsRestartDelay, smsResult,
-                           writeConfig, link, com});
+        parser.addOptions({help,           smsModem,     hardware,        software,    window,
+                           powerOn,        powerOnAfter, pieces,          gap,         noise,
+                           refuseSets,     silent,       smsRestartDelay, smsResult,   writeConfig,
+                           link,           com,          relay,           relayDtuId,  relayRefuse,
+                           relayDropAfter, relaySplit,   relaySplitGap,   relaySilent, relayOffline,
+                           relayWrongId,   relayIo6,     relayIo10});
+    }
+
+    // The options that mean something only with --relay.
+    [[nodiscard]] QList<const QCommandLineOption*> relayOnly() const
+    {
+        return {&relayDtuId,  &relayRefuse,  &relayDropAfter, &relaySplit, &relaySplitGap,
+                &relaySilent, &relayOffline, &relayWrongId,   &relayIo6,   &relayIo10};
     }
 };
 
@@ -105,6 +153,29 @@ Every frame received (<<) and answered (>>) is printed in hex.
 The device path changes when the line comes back. To let the tool find it again, give a
 stable path: dtu-sim --link /tmp/dtu-sim/dtu --write-config <the tool's directory>
 points the tool at the link, which always leads to the current device.
+
+With --relay [port] the simulator is also the relay server of the tool's network mode: it
+listens on 127.0.0.1 for TCP and for UDP on the same port number (the one given, or one the
+system picks; printed at start), and this same DTU is behind it, powered on at start (unless
+--power-on-after says when). The tool reaches it with these keys in its Config.ini:
+
+    [Network]
+    CommunicationType=Network
+    Fixed=0
+    ServerIP=127.0.0.1
+    FirstIP=1
+    Protocol=TCP
+    TCPPort=<port>
+    UDPPort=<port>
+    TargetGPRSID=13800000000
+
+The relay knows the DTU by the GPRS ID its parameters hold (13800000000 from the factory, or
+--relay-dtu-id); commands for another ID, and commands while the DTU is powered off or
+offline, go unanswered. Sets are refused with "refuse on" as on the serial line.
+Relay console commands: "relay drop" closes every connection now, "relay drop-after <n>"
+(0 never), "relay refuse|split|silent|offline|wrongid on|off", "io6 0|1" and "io10 0|1" set
+the DTU's inputs; "status" shows the relay too. Every message received (<<) and answered (>>)
+is printed in hex with the sender.
 )");
 
 // A whole number within [low, high], or nothing.
@@ -154,12 +225,37 @@ SimCommandLine SimCommandLine::parse(const QStringList& args)
         out.error = parser.errorText() + QStringLiteral(" (命令行参数有误)");
         return out;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        out.error = QStringLiteral("Unexpected argument: %1 (多余的参数)")
-                        .arg(parser.positionalArguments().first());
+    out.relay = parser.isSet(o.relay);
+    QStringList positional = parser.positionalArguments();
+    if (out.relay && !positional.isEmpty()) {
+        // --relay [port]: the port stands after it as an argument of its own.
+        const QString text = positional.takeFirst();
+        const auto port = wholeNumber(text, 0, 0xFFFF);
+        if (!port) {
+            out.error = badValue(QStringLiteral("relay"), text,
+                                 QStringLiteral("expected a port from 0 to 65535"),
+                                 QStringLiteral("应为 0 到 65535 之间的端口号"));
+            return out;
+        }
+        out.relayPort = quint16(*port);
+    }
+    if (!positional.isEmpty()) {
+        out.error = QStringLiteral("Unexpected argument: %1 (多余的参数)").arg(positional.first());
         return out;
     }
     out.helpRequested = parser.isSet(o.help);
+    for (const QCommandLineOption* option : o.relayOnly()) {
+        if (parser.isSet(*option) && !out.relay) {
+            out.error = QStringLiteral("--%1: only together with --relay (仅可与 --relay 一起使用)")
+                            .arg(option->names().constLast());
+            return out;
+        }
+    }
+    if (out.relay && parser.isSet(o.smsModem)) {
+        out.error = QStringLiteral("--relay: the device behind the relay is a DTU, not an SMS "
+                                   "modem (中继服务器后面的设备是DTU，不能与 --sms-modem 同用)");
+        return out;
+    }
 
     // Each numeric option: its name, its bounds, where it goes.
     struct Number
@@ -170,6 +266,8 @@ SimCommandLine SimCommandLine::parse(const QStringList& args)
         int* target;
     };
     constexpr int kMaxMs = 24 * 60 * 60 * 1000;
+    int io6 = out.relayKnobs.inputPin6;
+    int io10 = out.relayKnobs.inputPin10;
     const Number numbers[] = {
         {o.window, 0, kMaxMs, &out.knobs.searchWindowMs},
         {o.powerOnAfter, 0, kMaxMs, &out.powerOnAfterMs},
@@ -177,6 +275,10 @@ SimCommandLine SimCommandLine::parse(const QStringList& args)
         {o.gap, 0, kMaxMs, &out.knobs.pieceGapMs},
         {o.smsRestartDelay, 0, kMaxMs, &out.knobs.smsRestartDelayMs},
         {o.com, 1, kMaxComPort, &out.comPort},
+        {o.relayDropAfter, 0, 0xFFFF, &out.relayKnobs.dropAfterMessages},
+        {o.relaySplitGap, 0, kMaxMs, &out.relayKnobs.splitGapMs},
+        {o.relayIo6, 0, 1, &io6},
+        {o.relayIo10, 0, 1, &io10},
     };
     for (const Number& n : numbers) {
         if (!parser.isSet(n.option))
@@ -193,6 +295,8 @@ SimCommandLine SimCommandLine::parse(const QStringList& args)
         }
         *n.target = *value;
     }
+    out.relayKnobs.inputPin6 = quint8(io6);
+    out.relayKnobs.inputPin10 = quint8(io10);
 
     if (parser.isSet(o.noise)) {
         const auto noise = hexBytes(parser.value(o.noise));
@@ -228,6 +332,21 @@ SimCommandLine SimCommandLine::parse(const QStringList& args)
     if (parser.isSet(o.writeConfig) && out.writeConfigDir.trimmed().isEmpty()) {
         out.error = QStringLiteral("--write-config: name the tool's directory (需要指定目录)");
         return out;
+    }
+    out.relayKnobs.refuseConnections = parser.isSet(o.relayRefuse);
+    out.relayKnobs.splitAnswers = parser.isSet(o.relaySplit);
+    out.relayKnobs.silent = parser.isSet(o.relaySilent);
+    out.relayKnobs.offline = parser.isSet(o.relayOffline);
+    out.relayKnobs.wrongHeartbeatId = parser.isSet(o.relayWrongId);
+    if (parser.isSet(o.relayDtuId)) {
+        static const QRegularExpression elevenDigits(QStringLiteral("^[0-9]{11}$"));
+        out.relayDtuId = parser.value(o.relayDtuId);
+        if (!elevenDigits.match(out.relayDtuId).hasMatch()) {
+            out.error =
+                badValue(QStringLiteral("relay-dtu-id"), out.relayDtuId,
+                         QStringLiteral("expected 11 digits"), QStringLiteral("应为11位数字"));
+            return out;
+        }
     }
     out.linkPath = parser.value(o.link);
     if (parser.isSet(o.link) && out.linkPath.trimmed().isEmpty()) {

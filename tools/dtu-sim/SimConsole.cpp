@@ -1,6 +1,7 @@
 #include "SimConsole.h"
 
 #include "PtySimulator.h"
+#include "RelaySimulator.h"
 #include "core/Conversions.h"
 
 #include <QSocketNotifier>
@@ -24,6 +25,39 @@ QString onOff(bool on)
 const QString kCommands =
     QStringLiteral("commands: Enter/on power on, off, refuse on|off, silent on|off, text <words>, "
                    "hangup [ms], back, status, quit");
+const QString kRelayCommands =
+    QStringLiteral("relay commands: relay drop, relay drop-after <n>, relay refuse|split|silent|"
+                   "offline|wrongid on|off, relay status, io6 0|1, io10 0|1");
+
+// Sets a knob from "on" or "off"; any other argument leaves it, so the reply shows it as it is.
+void setOnOff(bool& knob, const QString& argument)
+{
+    if (argument == QLatin1String("on") || argument == QLatin1String("off"))
+        knob = argument == QLatin1String("on");
+}
+
+QString level(quint8 value)
+{
+    return value == 0 ? QStringLiteral("low") : QStringLiteral("high");
+}
+
+// The relay's on/off knobs, by their console names.
+struct RelayFlag
+{
+    const char* name;
+    bool RelayKnobs::*knob;
+    const char* label;
+};
+constexpr RelayFlag kRelayFlags[] = {
+    {"refuse", &RelayKnobs::refuseConnections, "relay refuses connections"},
+    {"split", &RelayKnobs::splitAnswers, "relay splits answers"},
+    {"silent", &RelayKnobs::silent, "relay silent"},
+    {"offline", &RelayKnobs::offline, "DTU offline at the relay"},
+    {"wrongid", &RelayKnobs::wrongHeartbeatId, "wrong ID in heartbeat answers"},
+};
+
+// The longest count of messages after which the relay drops a connection.
+constexpr int kMaxDropAfter = 0xFFFF;
 
 // The longest hang-up the console schedules a return from: a day, as for the other times.
 constexpr int kMaxHangUpMs = 24 * 60 * 60 * 1000;
@@ -97,8 +131,7 @@ bool SimConsole::execute(const QString& line)
     const QString command = line.section(QLatin1Char(' '), 0, 0).toLower();
     const QString argument = line.section(QLatin1Char(' '), 1).trimmed();
     const auto flag = [&](bool& knob, const QString& name) {
-        if (argument == QLatin1String("on") || argument == QLatin1String("off"))
-            knob = argument == QLatin1String("on");
+        setOnOff(knob, argument);
         print(QStringLiteral("%1 %2").arg(name, onOff(knob)));
     };
 
@@ -116,13 +149,121 @@ bool SimConsole::execute(const QString& line)
         hangUp(argument);
     else if (command == QLatin1String("back"))
         comeBack();
+    else if (command == QLatin1String("relay") && m_relay)
+        relayCommand(argument);
+    else if ((command == QLatin1String("io6") || command == QLatin1String("io10")) && m_relay)
+        setInput(command.mid(2), argument);
     else if (command == QLatin1String("status"))
         printStatus();
     else if (command == QLatin1String("quit") || command == QLatin1String("q"))
         return false;
-    else
+    else {
         print(kCommands);
+        if (m_relay)
+            print(kRelayCommands);
+    }
     return true;
+}
+
+void SimConsole::attachRelay(RelaySimulator& relay)
+{
+    m_relay = &relay;
+    connect(&relay, &RelaySimulator::messageReceived, this, [this](const RelayMessage& message) {
+        print(QStringLiteral("<< %1 %2: %3")
+                  .arg(message.peer, RelayResponder::describe(message), hex(message.bytes)));
+    });
+    connect(&relay, &RelaySimulator::answered, this,
+            [this](const QByteArray& answer, const RelayMessage& to) {
+                const RelayKnobs& k = m_relay->knobs();
+                const bool split =
+                    to.transport == RelayTransport::Tcp && k.splitAnswers && answer.size() > 1;
+                print(QStringLiteral(">> %1: %2%3")
+                          .arg(to.peer, hex(answer),
+                               split
+                                   ? QStringLiteral("  (in 2 pieces %1 ms apart)").arg(k.splitGapMs)
+                                   : QString()));
+            });
+    connect(&relay, &RelaySimulator::noted, this,
+            [this](const QString& text) { print(QStringLiteral("-- ") + text); });
+}
+
+void SimConsole::relayCommand(const QString& argument)
+{
+    RelayKnobs& knobs = m_relay->knobs();
+    const QString what = argument.section(QLatin1Char(' '), 0, 0).toLower();
+    const QString value = argument.section(QLatin1Char(' '), 1).trimmed();
+    if (what == QLatin1String("drop")) {
+        const int count = m_relay->connectionCount();
+        m_relay->dropConnections();
+        print(QStringLiteral("relay dropped %1 connections").arg(count));
+        return;
+    }
+    if (what == QLatin1String("drop-after")) {
+        bool ok = false;
+        const int count = value.toInt(&ok, 10);
+        if (!ok || count < 0 || count > kMaxDropAfter) {
+            print(QStringLiteral("relay drop-after <n>: n is a whole number from 0 (never) to %1")
+                      .arg(kMaxDropAfter));
+            return;
+        }
+        knobs.dropAfterMessages = count;
+        print(count == 0
+                  ? QStringLiteral("relay keeps connections")
+                  : QStringLiteral("relay drops each connection after %1 messages").arg(count));
+        return;
+    }
+    if (what == QLatin1String("status")) {
+        printRelayStatus();
+        return;
+    }
+    for (const RelayFlag& flag : kRelayFlags) {
+        if (what == QLatin1String(flag.name)) {
+            bool& knob = knobs.*flag.knob;
+            setOnOff(knob, value);
+            print(QStringLiteral("%1 %2").arg(QLatin1String(flag.label), onOff(knob)));
+            return;
+        }
+    }
+    print(kRelayCommands);
+}
+
+void SimConsole::setInput(const QString& pin, const QString& argument)
+{
+    RelayKnobs& knobs = m_relay->knobs();
+    quint8& knob = pin == QLatin1String("6") ? knobs.inputPin6 : knobs.inputPin10;
+    if (argument == QLatin1String("0") || argument == QLatin1String("1"))
+        knob = argument == QLatin1String("1") ? 1 : 0;
+    else if (!argument.isEmpty())
+        print(QStringLiteral("io%1 0|1: 0 low, 1 high").arg(pin));
+    print(QStringLiteral("input pin %1 %2").arg(pin, level(knob)));
+}
+
+void SimConsole::printRelayStatus()
+{
+    const RelayResponder& relay = m_relay->responder();
+    const RelayKnobs& k = relay.knobs();
+    const QString where = m_relay->isListening() ? QStringLiteral("on %1:%2 (TCP and UDP)")
+                                                       .arg(RelaySimulator::address().toString())
+                                                       .arg(m_relay->port())
+                                                 : QStringLiteral("not listening");
+    const QString state = relay.isDtuOnline()         ? QStringLiteral("online")
+                          : relay.dtu().isPoweredOn() ? QStringLiteral("offline (knob)")
+                                                      : QStringLiteral("offline (powered off)");
+    print(
+        QStringLiteral("relay %1, %2 connections; DTU %3 zone %4 %5")
+            .arg(where)
+            .arg(m_relay->connectionCount())
+            .arg(QString::fromLatin1(relay.dtuId()), QString::fromLatin1(relay.dtuZone()), state));
+    print(QStringLiteral("refuse %1, drop after %2, split %3 (%4 ms), silent %5, offline %6, "
+                         "wrongid %7")
+              .arg(onOff(k.refuseConnections))
+              .arg(k.dropAfterMessages)
+              .arg(onOff(k.splitAnswers))
+              .arg(k.splitGapMs)
+              .arg(onOff(k.silent), onOff(k.offline), onOff(k.wrongHeartbeatId)));
+    print(QStringLiteral("inputs: pin 6 %1, pin 10 %2; outputs: pin 5 %3, pin 8 %4")
+              .arg(level(k.inputPin6), level(k.inputPin10), level(relay.outputPin5()),
+                   level(relay.outputPin8())));
 }
 
 void SimConsole::printStatus()
@@ -146,6 +287,8 @@ void SimConsole::printStatus()
     print(QStringLiteral("line %1, link %2")
               .arg(m_simulator.isOpen() ? QStringLiteral("up") : QStringLiteral("hung up"),
                    link.isEmpty() ? QStringLiteral("none") : link));
+    if (m_relay)
+        printRelayStatus();
 }
 
 void SimConsole::printLine()

@@ -1,7 +1,9 @@
-// dtu-sim: a DTU or SMS modem on a pseudo-terminal, for trying the tool without hardware.
+// dtu-sim: a DTU or SMS modem on a pseudo-terminal, and with --relay also the relay server of the
+// network mode with that DTU behind it, for trying the tool without hardware.
 
 #include "ConfigPatch.h"
 #include "PtySimulator.h"
+#include "RelaySimulator.h"
 #include "SimCommandLine.h"
 #include "SimConsole.h"
 #include "core/OperationError.h"
@@ -9,6 +11,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -63,11 +66,37 @@ int main(int argc, char** argv)
             << "=" << toolPath << Qt::endl;
     }
 
+    // The same DTU behind the relay as on the line; made after the device, so it goes first.
+    std::unique_ptr<dtusim::RelaySimulator> relay;
+    if (options.relay) {
+        relay = std::make_unique<dtusim::RelaySimulator>(device);
+        relay->knobs() = options.relayKnobs;
+        if (!options.relayDtuId.isEmpty()) {
+            device.parameters(dtusim::DeviceKind::Dtu)
+                .setValue(dtusim::RelayResponder::kGprsIdTag, options.relayDtuId.toLatin1());
+        }
+        if (!relay->listen(options.relayPort)) {
+            err << "Cannot listen for the relay: " << relay->errorString() << "\n";
+            return 1;
+        }
+        const QString id = QString::fromLatin1(relay->responder().dtuId());
+        out << "Relay on " << dtusim::RelaySimulator::address().toString() << ":" << relay->port()
+            << " (TCP and UDP), DTU " << id << " zone "
+            << QString::fromLatin1(relay->responder().dtuZone()) << " behind it" << Qt::endl;
+        out << "Point the tool at it in its Config.ini:  [Network] CommunicationType=Network "
+               "Fixed=0 ServerIP=127.0.0.1 Protocol=TCP TCPPort="
+            << relay->port() << " UDPPort=" << relay->port() << " TargetGPRSID=" << id << Qt::endl;
+    }
+
     dtusim::SimConsole console(simulator, out);
     QObject::connect(&console, &dtusim::SimConsole::quitRequested, &app, &QCoreApplication::quit);
     console.listenToStandardInput();
+    if (relay)
+        console.attachRelay(*relay);
 
-    if (options.powerOnAtStart)
+    // Behind the relay the DTU is online only while powered, so with --relay it starts powered
+    // unless told when.
+    if (options.powerOnAtStart || (relay && options.powerOnAfterMs < 0))
         device.powerOn();
     else if (options.powerOnAfterMs >= 0)
         device.powerOnAfter(options.powerOnAfterMs);
