@@ -62,12 +62,23 @@ FieldInput::FieldInput(const ProgramState& state, IFeedback& feedback, WidgetFor
 
 FieldInput::FieldInput(const ProgramState& state, IFeedback& feedback, WidgetForm& form,
                        Catalogue catalogue, QObject* parent)
+    : FieldInput(state, &feedback, form, catalogue, parent)
+{}
+
+FieldInput::FieldInput(const ProgramState& state, WidgetForm& form, Catalogue catalogue,
+                       QObject* parent)
+    : FieldInput(state, nullptr, form, catalogue, parent)
+{}
+
+FieldInput::FieldInput(const ProgramState& state, IFeedback* feedback, WidgetForm& form,
+                       Catalogue catalogue, QObject* parent)
     : QObject(parent)
     , m_state(state)
     , m_feedback(feedback)
 {
     for (const ControlDef& def : catalogue) {
-        Field field{def.name, def.filter, !FieldHelp::helpLines(def.name, state).isEmpty(),
+        Field field{def.name, def.filter,
+                    m_feedback && !FieldHelp::helpLines(def.name, state).isEmpty(),
                     def.name == kOutputInterval};
         if (field.filter == KeyFilter::None && !field.help && !field.zeroWhenEmpty)
             continue;
@@ -106,8 +117,8 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event)
 void FieldInput::entered(QObject* watched, const Field& field)
 {
     m_current = watched;
-    if (field.help)
-        FieldHelp::ShowFieldHelp(m_feedback, FieldHelp::helpLines(field.name, m_state));
+    if (field.help && m_feedback)
+        FieldHelp::ShowFieldHelp(*m_feedback, FieldHelp::helpLines(field.name, m_state));
 }
 
 void FieldInput::left(QObject* watched, const Field& field)

@@ -22,6 +22,9 @@ public:
                QObject* parent = nullptr);
     FieldInput(const ProgramState& state, IFeedback& feedback, WidgetForm& form,
                Catalogue catalogue, QObject* parent = nullptr);
+    // The key filters of a window's fields alone, for a dialog that has no help to show.
+    FieldInput(const ProgramState& state, WidgetForm& form, Catalogue catalogue,
+               QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +38,9 @@ private:
         bool zeroWhenEmpty = false;
     };
 
+    FieldInput(const ProgramState& state, IFeedback* feedback, WidgetForm& form,
+               Catalogue catalogue, QObject* parent);
+
     void entered(QObject* watched, const Field& field);
     void left(QObject* watched, const Field& field);
     [[nodiscard]] static bool refusesKey(const Field& field, QEvent* event);
@@ -42,7 +48,7 @@ private:
                                                 QEvent* event);
 
     const ProgramState& m_state;
-    IFeedback& m_feedback;
+    IFeedback* m_feedback; // nullptr: no help is shown
     QHash<QObject*, Field> m_fields;
     // The field the user is in: a field entered again after the window or a popup had the
     // focus is not entered anew, so a message box never wipes the log pane on its way out.

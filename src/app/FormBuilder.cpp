@@ -1,6 +1,7 @@
 #include "app/FormBuilder.h"
 
 #include "app/CompactTabStyle.h"
+#include "app/Lamp.h"
 #include "app/ToolbarIcons.h"
 #include "app/WidgetForm.h"
 #include "core/FormCatalogue.h"
@@ -65,6 +66,12 @@ const QHash<QString, Bilingual>& captionlessNames()
          {QStringLiteral("多服务器"), QStringLiteral("MultiServer")}},
         {QStringLiteral("PanelDeviceName"),
          {QStringLiteral("设备名称"), QStringLiteral("Device name")}},
+        // The network dialog's receive display and log
+        {QStringLiteral("ShapeLamp"),
+         {QStringLiteral("接收指示灯"), QStringLiteral("Receive lamp")}},
+        {QStringLiteral("EditLastReceive"),
+         {QStringLiteral("最后接收时间"), QStringLiteral("Last received")}},
+        {QStringLiteral("MemoLog"), {QStringLiteral("网络日志"), QStringLiteral("Network log")}},
     };
     return names;
 }
@@ -354,7 +361,7 @@ private:
         }
         case K::Spin: {
             auto* spin = new QSpinBox(parent);
-            spin->setRange(0, kSpinMaximum);
+            spin->setRange(def.minimum, def.maximum > 0 ? def.maximum : kSpinMaximum);
             spin->setValue(def.text.toInt());
             widget = spin;
             break;
@@ -367,6 +374,9 @@ private:
             break;
         case K::Progress:
             widget = new QProgressBar(parent);
+            break;
+        case K::Lamp:
+            widget = new Lamp(parent);
             break;
         case K::Label:
             widget = new QLabel(def.caption.cn, parent);

@@ -29,6 +29,7 @@ enum class ControlKind
     Button,    // push button
     Memo,      // multi-line text
     Progress,  // progress bar
+    Lamp,      // round indicator light (its colour is the window's business)
     Menu,      // a menu of the menu bar
     MenuItem,  // an entry of a menu
     Separator, // a separator line of a menu
@@ -67,6 +68,9 @@ struct ControlDef
     QTime time;
     int maxLength = 0;   // 0: no limit of its own
     int maxLengthEn = 0; // the limit in the English interface when it differs
+    // Spin fields: the range the field allows; a maximum of 0 leaves the builder's widest range.
+    int minimum = 0;
+    int maximum = 0;
     bool enabled = true;
     bool visible = true;
     bool readOnly = false;

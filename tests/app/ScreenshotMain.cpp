@@ -1,19 +1,25 @@
-// Screenshots of every page of the main window in both languages, of the port settings dialog
-// and of the About box, for the documentation. Run by scripts/screenshots under Xvfb; not a test.
+// Screenshots of every page of the main window in both languages, of the port settings dialog,
+// the About box, the network settings and test dialog and the target options dialog, for the
+// documentation. Run by scripts/screenshots under Xvfb; not a test.
 //
 //   app_screenshots <output directory>
 
 #include "FakeClock.h"
+#include "FakeNetworkControl.h"
 #include "FakeSerialLibrary.h"
+#include "RecordingFeedback.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
 #include "app/MainForm.h"
 #include "app/Portset.h"
 #include "app/Unit3.h"
+#include "app/Unit5.h"
+#include "app/Unit_options.h"
 #include "core/FormView.h"
 #include "core/GlobleVar.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -51,6 +57,44 @@ bool save(QWidget& widget, const QString& dir, const QString& name)
     const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
     const bool ok = widget.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// The two dialogs of the network side, connected and after some traffic, as a user meets them.
+bool shootNetworkDialogs(const QString& out, const char* language)
+{
+    const QString prefix = QString::fromLatin1(language).toLower() + QLatin1Char('-');
+    ProgramState state;
+    state.Language = QString::fromLatin1(language);
+    state.Protocol = QStringLiteral("TCP");
+    state.HeartEnabled = true;
+    state.TargetGPRSID = QStringLiteral("13912345678");
+    state.TargetZone = QStringLiteral("0571");
+    state.LocalID = QStringLiteral("13800000001");
+    state.LocalZone = QStringLiteral("0021");
+    const bool english = state.isEnglish();
+    RecordingFeedback mainWindow;
+    ScriptedPrompter prompter;
+    FakeNetworkControl control;
+    control.connected = true;
+    FakeNetworkIo io;
+
+    TForm5 network(state, mainWindow, prompter, control, io);
+    network.show();
+    network.appendLog(english ? QStringLiteral("TCP Connected Successfully!")
+                              : QStringLiteral("TCP连接成功！"));
+    network.appendLog(english ? QStringLiteral("2024/5/6 7:08:09:13912345678:Online")
+                              : QStringLiteral("2024/5/6 7:08:09:13912345678:在线"));
+    network.showReceived(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    network.setPinLevel(6, 1);
+    network.setPinLevel(10, 0);
+    bool ok = save(network, out, prefix + QStringLiteral("network-dialog"));
+    network.hide();
+
+    TForm_options options(state, prompter);
+    options.show();
+    ok = save(options, out, prefix + QStringLiteral("options-dialog")) && ok;
+    options.hide();
     return ok;
 }
 
@@ -110,8 +154,11 @@ int main(int argc, char* argv[])
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out);
     // Both languages are taken even when the first fails.
+    bool ok = true;
+    for (const char* language : {"CN", "EN"})
+        ok = shootNetworkDialogs(out, language) && ok;
     const bool chinese = shootLanguage(out, "CN");
     const bool english = shootLanguage(out, "EN");
-    const bool ok = chinese && english;
+    ok = ok && chinese && english;
     return ok ? 0 : 1;
 }
