@@ -1,12 +1,16 @@
 #include "app/MainController.h"
 
 #include "app/MainForm.h"
+#include "app/Unit5.h"
 #include "app/Unit_ChangeMode.h"
+#include "app/Unit_options.h"
 #include "app/WidgetForm.h"
 #include "core/Clock.h"
 #include "core/GlobleVar.h"
 #include "core/Guarded.h"
-#include "net/UnconnectedNetwork.h"
+#include "net/QtClientSocket.h"
+#include "net/QtDatagramSocket.h"
+#include "net/RelayConnection.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/ModeSwitch.h"
 #include "protocol/ParameterOperations.h"
@@ -27,12 +31,17 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
     : QObject(&window)
     , m_state(state)
     , m_window(window)
-    , m_network(std::make_unique<UnconnectedNetwork>())
 {
     IFormView& form = window.form();
     SerialPortSession& serial = window.serialPort();
+    m_tcp = new QtClientSocket(this);
+    m_udp = new QtDatagramSocket(this);
+    m_relay =
+        new RelayConnection({state, window, *this, *m_tcp, *m_udp, window.timer(TimerId::Heartbeat),
+                             window.timer(TimerId::OnlineCheck)},
+                            this);
     // The road of the settings: the serial port, or the relay connection.
-    ILink& link = state.isNetwork() ? static_cast<ILink&>(*m_network) : serial;
+    ILink& link = state.isNetwork() ? static_cast<ILink&>(*m_relay) : serial;
     m_watch = new ReplyWatch(state, window, clock, this);
     m_recovery = new PortRecovery(
         state, window.serialLibrary(), window, [this] { m_watch->abandon(); }, this);
@@ -44,9 +53,13 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
         window.setSearchPicture(stop ? ToolbarIcon::Stop : ToolbarIcon::Search);
     });
     m_sms = std::make_unique<SmsTextLogger>(state, window);
+    m_networkDialog =
+        new TForm5(state, window, window.prompter(), *m_relay, *m_operations, &window);
+    m_relay->setView(*m_networkDialog);
+    m_optionsDialog = new TForm_options(state, window.prompter(), &window);
     m_dispatcher = std::make_unique<ReplyDispatcher>(
         ReplyDispatcher::Context{state, form, window, window.timer(TimerId::Poll), *m_search,
-                                 *m_operations, serial, *m_network, *m_sms, *m_watch});
+                                 *m_operations, serial, *m_networkDialog, *m_sms, *m_watch});
     m_assembler = std::make_unique<ReceiveAssembler>(
         state, clock, serial,
         [this](const QByteArray& block) { m_dispatcher->DispatchReply(block); },
@@ -56,9 +69,32 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
         [this, &serial](int mode) { SwitchMode(m_state, m_window, serial, *m_watch, mode); },
         &window);
     connectControls();
+
+    // The timers of the settings, and the connection at start in network mode.
+    m_relay->applyTimers();
+    if (state.isNetwork())
+        m_relay->StartUp();
 }
 
-MainController::~MainController() = default;
+MainController::~MainController()
+{
+    // The relay lets go of its sockets as it goes: it must go before them, which as earlier
+    // children would be deleted first.
+    delete m_relay;
+}
+
+void MainController::DispatchReply(const QByteArray& block)
+{
+    m_dispatcher->DispatchReply(block);
+}
+
+void MainController::showNetworkDialog()
+{
+    // Modeless: the main window stays usable while it is open.
+    m_networkDialog->show();
+    m_networkDialog->raise();
+    m_networkDialog->activateWindow();
+}
 
 void MainController::connectControls()
 {
@@ -173,6 +209,18 @@ void MainController::connectControls()
         {"MenuChangeMode",
          [this] {
              m_changeMode->exec();
+         }},
+        {"MenuNetwork",
+         [this] {
+             showNetworkDialog();
+         }},
+        {"MenuOptions",
+         [this] {
+             m_optionsDialog->exec();
+         }},
+        {"SpeedButtonOptions",
+         [this] {
+             m_optionsDialog->exec();
          }},
     };
     for (const auto& action : actions) {

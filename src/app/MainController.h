@@ -1,7 +1,9 @@
 #pragma once
 // MainController: connects the main window's buttons, menu entries and timers to the device
 // logic: the serial poll and the reply dispatcher, the search, the read/set/restore/restart
-// operations and the mode switch.
+// operations, the mode switch, the relay connection and the network and options dialogs.
+
+#include "core/ReplySink.h"
 
 #include <QObject>
 #include <memory>
@@ -11,16 +13,20 @@ class IClock;
 class ParameterFileActions;
 class ParameterOperations;
 class PortRecovery;
+class QtClientSocket;
+class QtDatagramSocket;
+class RelayConnection;
 class ReceiveAssembler;
 class ReplyDispatcher;
 class ReplyWatch;
 class SmsTextLogger;
 class TForm1;
+class TForm5;
 class TForm_ChangeMode;
-class UnconnectedNetwork;
+class TForm_options;
 struct ProgramState;
 
-class MainController : public QObject
+class MainController : public QObject, private IReplySink
 {
     Q_OBJECT
 public:
@@ -33,13 +39,21 @@ public:
     [[nodiscard]] ReplyWatch& replyWatch() { return *m_watch; }
     [[nodiscard]] PortRecovery& portRecovery() { return *m_recovery; }
     [[nodiscard]] TForm_ChangeMode& changeModeDialog() { return *m_changeMode; }
+    [[nodiscard]] RelayConnection& relay() { return *m_relay; }
+    [[nodiscard]] TForm5& networkDialog() { return *m_networkDialog; }
+    [[nodiscard]] TForm_options& optionsDialog() { return *m_optionsDialog; }
 
 private:
     void connectControls();
+    // Blocks from the relay reach the dispatcher, which is made after the link they need.
+    void DispatchReply(const QByteArray& block) override;
+    void showNetworkDialog();
 
     ProgramState& m_state;
     TForm1& m_window;
-    std::unique_ptr<UnconnectedNetwork> m_network;
+    QtClientSocket* m_tcp = nullptr;    // child QObject
+    QtDatagramSocket* m_udp = nullptr;  // child QObject
+    RelayConnection* m_relay = nullptr; // child QObject
     ReplyWatch* m_watch = nullptr;      // child QObject
     PortRecovery* m_recovery = nullptr; // child QObject
     std::unique_ptr<ParameterOperations> m_operations;
@@ -49,4 +63,6 @@ private:
     std::unique_ptr<ReplyDispatcher> m_dispatcher;
     std::unique_ptr<ReceiveAssembler> m_assembler;
     TForm_ChangeMode* m_changeMode = nullptr; // child of the window
+    TForm5* m_networkDialog = nullptr;        // child of the window
+    TForm_options* m_optionsDialog = nullptr; // child of the window
 };

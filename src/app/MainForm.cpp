@@ -50,12 +50,6 @@ const QString kSearchHintEn = QStringLiteral(
 const QString kSearchHintCn = QStringLiteral(
     "请先关闭DTU电源，在本软件自动进入搜索状态后再打开DTU电源,\r即会搜索到DTU，进入参数配置状态！");
 
-// A period in seconds from the settings as a timer interval; a huge value must not wrap round.
-int periodMs(int seconds)
-{
-    return std::clamp(seconds, 0, INT_MAX / 1000) * 1000;
-}
-
 QFont windowFont(bool english)
 {
     QFont font;
@@ -195,13 +189,6 @@ void TForm1::FormCreate()
 
 void TForm1::arrangeForSettings()
 {
-    QTimer& heartbeat = timer(TimerId::Heartbeat);
-    heartbeat.setInterval(periodMs(m_state.HeartInterval));
-    m_state.HeartEnabled ? heartbeat.start() : heartbeat.stop();
-    QTimer& onlineCheck = timer(TimerId::OnlineCheck);
-    onlineCheck.setInterval(periodMs(m_state.CheckOnlineInterval));
-    m_state.CheckOnlineEnabled ? onlineCheck.start() : onlineCheck.stop();
-
     const QString choice = m_state.DeviceKind == 0 ? QStringLiteral("RadioButtonDtu")
                                                    : QStringLiteral("RadioButtonSmsModem");
     m_form->setChecked(choice, true);
