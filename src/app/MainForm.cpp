@@ -85,7 +85,9 @@ TForm1::TForm1(ProgramState& state, ISerialLibrary& serial, IPrompter& prompter,
         m_panels[i] = new QLabel(this);
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         if (kPanelWidths[i] > 0) {
-            m_panels[i]->setFixedWidth(kPanelWidths[i]);
+            // The design width, wider for a text that would not fit ("TCP Connected
+            // Successfully!(Server No.1)"): a clipped link state hides what matters in it.
+            m_panels[i]->setMinimumWidth(kPanelWidths[i]);
             statusBar()->addWidget(m_panels[i]);
         } else {
             statusBar()->addWidget(m_panels[i], 1);
@@ -384,6 +386,8 @@ void TForm1::setStatus(StatusPanel panel, const QString& text)
     shown.replace(QLatin1String("\r\n"), QLatin1String(" "));
     shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     m_panels[int(panel)]->setText(shown);
+    // What the panel cannot show (a long message on a narrow window) is there on hovering.
+    m_panels[int(panel)]->setToolTip(shown);
 }
 
 QString TForm1::status(StatusPanel panel) const
