@@ -517,3 +517,13 @@ void FormBuilder::applyLanguage(WidgetForm& form, Catalogue catalogue, bool engl
         widget->setAccessibleName(accessibleCaption(def).text(english));
     }
 }
+
+void FormBuilder::applyDialogLanguage(QWidget& dialog, const QFont& designFont, WidgetForm& form,
+                                      Catalogue catalogue, bool english)
+{
+    QFont font = designFont;
+    if (english)
+        font.setFamilies({QStringLiteral("Arial")});
+    dialog.setFont(font);
+    applyLanguage(form, catalogue, english);
+}

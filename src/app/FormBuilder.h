@@ -8,6 +8,7 @@
 #include <QString>
 
 class QDialog;
+class QFont;
 class QMainWindow;
 class QPlainTextEdit;
 class QTabWidget;
@@ -34,4 +35,7 @@ public:
     // Entries without an English text keep their Chinese one.
     static void applyLanguage(WidgetForm& form, bool english);
     static void applyLanguage(WidgetForm& form, Catalogue catalogue, bool english);
+    // A dialog's language: its design font, or Arial in English, and its captions.
+    static void applyDialogLanguage(QWidget& dialog, const QFont& designFont, WidgetForm& form,
+                                    Catalogue catalogue, bool english);
 };

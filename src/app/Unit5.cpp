@@ -126,12 +126,8 @@ void TForm5::showEvent(QShowEvent* event)
 
 void TForm5::applyLanguage()
 {
-    const bool english = !m_state.isChinese();
-    QFont font = m_designFont;
-    if (english)
-        font.setFamilies({QStringLiteral("Arial")});
-    setFont(font);
-    FormBuilder::applyLanguage(*m_form, C::controls(), english);
+    FormBuilder::applyDialogLanguage(*this, m_designFont, *m_form, C::controls(),
+                                     !m_state.isChinese());
 }
 
 QColor TForm5::lampColor() const

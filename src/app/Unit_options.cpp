@@ -101,10 +101,6 @@ void TForm_options::showEvent(QShowEvent* event)
 
 void TForm_options::applyLanguage()
 {
-    const bool english = !m_state.isChinese();
-    QFont font = m_designFont;
-    if (english)
-        font.setFamilies({QStringLiteral("Arial")});
-    setFont(font);
-    FormBuilder::applyLanguage(*m_form, C::controls(), english);
+    FormBuilder::applyDialogLanguage(*this, m_designFont, *m_form, C::controls(),
+                                     !m_state.isChinese());
 }
