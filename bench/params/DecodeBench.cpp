@@ -74,6 +74,9 @@ public:
     int itemIndex(const QString&) const override { return -1; }
     void setItemIndex(const QString&, int) override {}
     QStringList items(const QString&) const override { return {}; }
+    void setItems(const QString&, const QStringList&) override {}
+    int position(const QString&) const override { return 0; }
+    void setPosition(const QString&, int, int) override {}
     bool checked(const QString&) const override { return false; }
     void setChecked(const QString&, bool) override {}
     bool enabled(const QString&) const override { return true; }

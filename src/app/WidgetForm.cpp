@@ -160,6 +160,29 @@ QStringList WidgetForm::items(const QString& name) const
     return items;
 }
 
+void WidgetForm::setItems(const QString& name, const QStringList& items)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(find(name))) {
+        combo->clear();
+        combo->addItems(items);
+        combo->setCurrentIndex(-1);
+    }
+}
+
+int WidgetForm::position(const QString& name) const
+{
+    auto* bar = qobject_cast<QProgressBar*>(find(name));
+    return bar ? bar->value() : 0;
+}
+
+void WidgetForm::setPosition(const QString& name, int position, int maximum)
+{
+    if (auto* bar = qobject_cast<QProgressBar*>(find(name))) {
+        bar->setRange(0, maximum);
+        bar->setValue(position);
+    }
+}
+
 bool WidgetForm::checked(const QString& name) const
 {
     QObject* o = find(name);

@@ -26,6 +26,9 @@ public:
     [[nodiscard]] int itemIndex(const QString& name) const override;
     void setItemIndex(const QString& name, int index) override;
     [[nodiscard]] QStringList items(const QString& name) const override;
+    void setItems(const QString& name, const QStringList& items) override;
+    [[nodiscard]] int position(const QString& name) const override;
+    void setPosition(const QString& name, int position, int maximum) override;
     [[nodiscard]] bool checked(const QString& name) const override;
     void setChecked(const QString& name, bool checked) override;
     [[nodiscard]] bool enabled(const QString& name) const override;

@@ -27,6 +27,13 @@ public:
     [[nodiscard]] virtual int itemIndex(const QString& name) const = 0;
     virtual void setItemIndex(const QString& name, int index) = 0;
     [[nodiscard]] virtual QStringList items(const QString& name) const = 0;
+    // Replaces the entries of a list; nothing is selected afterwards (an editable list shows no
+    // text).
+    virtual void setItems(const QString& name, const QStringList& items) = 0;
+
+    // Progress bars: the position, within a range from 0 to maximum.
+    [[nodiscard]] virtual int position(const QString& name) const = 0;
+    virtual void setPosition(const QString& name, int position, int maximum) = 0;
 
     // Check boxes and radio buttons. Setting acts like a click: the window's enabling rules follow.
     [[nodiscard]] virtual bool checked(const QString& name) const = 0;

@@ -2,17 +2,12 @@
 
 #include "core/OperationError.h"
 #include "store/CodePage.h"
+#include "store/FileReplacement.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <limits>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -440,44 +435,8 @@ void PrivateProfile::commit()
     // A file that could not be read is never overwritten with what little is known of it.
     if (m_status == Status::Unreadable)
         throw OperationError::unableToWrite(m_path, m_problem);
-    const QFileInfo info(m_path);
-    const QFileDevice::Permissions mode =
-        info.exists() ? info.permissions() : QFileDevice::Permissions();
-    if (info.exists() &&
-        !(mode & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
-        throw OperationError::unableToWrite(m_path, QStringLiteral("the file is read-only"));
-#ifdef Q_OS_UNIX
-    struct stat before = {};
-    const bool existed = ::stat(QFile::encodeName(m_path).constData(), &before) == 0;
-#endif
-
     const QByteArray bytes = render();
-    QSaveFile file(m_path);
-    // A folder that cannot take a temporary file beside it: the file is written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw OperationError::unableToWrite(m_path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw OperationError::unableToWrite(m_path, reason);
-    }
-    if (!file.commit())
-        throw OperationError::unableToWrite(m_path, file.errorString());
-#ifdef Q_OS_UNIX
-    // The new file is the old one's: its owner and group (where the user may give them) and
-    // its mode.
-    if (existed) {
-        const QByteArray name = QFile::encodeName(m_path);
-        if (::chown(name.constData(), before.st_uid, before.st_gid) != 0) {
-            // Only the owner's own files come back to them; another's stays with the writer.
-        }
-        ::chmod(name.constData(), before.st_mode & 07777);
-    }
-#else
-    if (info.exists())
-        QFile::setPermissions(m_path, mode);
-#endif
+    FileReplacement::Replace(m_path, bytes);
 
     // The file is now what was written: later writes and reads go on from it.
     m_data = bytes;

@@ -1,5 +1,6 @@
 #include "MemoryForm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -100,11 +101,40 @@ void MemoryForm::setItemIndex(const QString& name, int index)
 {
     Control& c = at(name);
     c.index = index >= 0 && index < c.items.size() ? index : -1;
+    // An editable list shows the entry chosen, as its edit line does.
+    if (c.kind == ControlKind::EditCombo)
+        c.text = c.index >= 0 ? c.items.at(c.index) : QString();
 }
 
 QStringList MemoryForm::items(const QString& name) const
 {
     return at(name).items;
+}
+
+void MemoryForm::setItems(const QString& name, const QStringList& items)
+{
+    Control& c = at(name);
+    c.items = items;
+    c.index = -1;
+    if (c.kind == ControlKind::EditCombo)
+        c.text.clear();
+}
+
+int MemoryForm::position(const QString& name) const
+{
+    return at(name).position;
+}
+
+void MemoryForm::setPosition(const QString& name, int position, int maximum)
+{
+    Control& c = at(name);
+    c.maximum = maximum;
+    c.position = std::clamp(position, 0, maximum);
+}
+
+int MemoryForm::maximum(const QString& name) const
+{
+    return at(name).maximum;
 }
 
 bool MemoryForm::checked(const QString& name) const

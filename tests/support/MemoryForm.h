@@ -23,6 +23,8 @@ public:
         bool enabled = true;
         bool visible = true;
         QTime time;
+        int position = 0; // progress bars
+        int maximum = 100;
     };
 
     explicit MemoryForm(bool english = false);
@@ -42,6 +44,11 @@ public:
     [[nodiscard]] int itemIndex(const QString& name) const override;
     void setItemIndex(const QString& name, int index) override;
     [[nodiscard]] QStringList items(const QString& name) const override;
+    void setItems(const QString& name, const QStringList& items) override;
+    [[nodiscard]] int position(const QString& name) const override;
+    void setPosition(const QString& name, int position, int maximum) override;
+    // A progress bar's end of range.
+    [[nodiscard]] int maximum(const QString& name) const;
     [[nodiscard]] bool checked(const QString& name) const override;
     void setChecked(const QString& name, bool checked) override;
     [[nodiscard]] bool enabled(const QString& name) const override;
