@@ -61,11 +61,6 @@ QString fromAnsi(QByteArrayView bytes)
 }
 
 // Whether GBK holds every character of the text (the device gets '?' for the others).
-bool fitsCodePage(const QString& text)
-{
-    return isAscii(text) || CodePage::fromAnsi(CodePage::toAnsi(text)) == text;
-}
-
 QString joinedControlNumbers(const IFormView& form, const EncodeRow& row)
 {
     return form.text(row.fields[0]) + QLatin1Char(',') + form.text(row.fields[1]) +
@@ -242,7 +237,7 @@ Unfit unfit(const QString& field, Reason reason, const QString& detail = {})
 
 std::optional<Unfit> checkText(const QString& field, const QString& text)
 {
-    if (!fitsCodePage(text))
+    if (!CodePage::fits(text))
         return unfit(field, Reason::NotInCodePage);
     if (toAnsi(text).size() > kMaxValueBytes)
         return unfit(field, Reason::TooLong, QString::number(kMaxValueBytes));
@@ -287,7 +282,7 @@ std::optional<Unfit> checkRow(const IFormView& form, const EncodeRow& row)
         return checkText(row.fields[0], form.text(row.fields[0]));
     case Encoding::FixedText: {
         const QString text = form.text(row.fields[0]);
-        if (!fitsCodePage(text))
+        if (!CodePage::fits(text))
             return unfit(row.fields[0], Reason::NotInCodePage);
         if (toAnsi(text).size() != row.width)
             return unfit(row.fields[0], Reason::FixedLength, QString::number(row.width));
@@ -319,7 +314,7 @@ std::optional<Unfit> checkRow(const IFormView& form, const EncodeRow& row)
     }
     case Encoding::ControlNumbers:
         for (const QString& field : row.fields) {
-            if (!fitsCodePage(form.text(field)))
+            if (!CodePage::fits(form.text(field)))
                 return unfit(field, Reason::NotInCodePage);
         }
         return checkText(row.fields[0], joinedControlNumbers(form, row));

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace CodePage {
 
@@ -13,6 +14,13 @@ QByteArray toAnsi(const QString& text)
     if (!encoder.isValid())
         return text.toLatin1();
     return encoder.encode(text);
+}
+
+bool fits(const QString& text)
+{
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return ascii || fromAnsi(toAnsi(text)) == text;
 }
 
 QString fromAnsi(const char* data, qsizetype size)

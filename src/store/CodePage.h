@@ -9,6 +9,8 @@ namespace CodePage {
 
 // Text to GBK bytes; characters GBK cannot hold become '?'.
 [[nodiscard]] QByteArray toAnsi(const QString& text);
+// Whether GBK holds every character of the text (toAnsi gives no '?' of its own).
+[[nodiscard]] bool fits(const QString& text);
 // GBK bytes to text; invalid sequences become U+FFFD, never an error.
 [[nodiscard]] QString fromAnsi(const QByteArray& bytes);
 [[nodiscard]] QString fromAnsi(const char* data, qsizetype size);
