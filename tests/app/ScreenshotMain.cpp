@@ -1,12 +1,13 @@
 // Screenshots of every page of the main window in both languages, of the port settings dialog,
-// the About box, the network settings and test dialog and the target options dialog, for the
-// documentation. Run by scripts/screenshots under Xvfb; not a test.
+// the About box, the network settings and test dialog, the target options dialog and the number
+// list dialog, for the documentation. Run by scripts/screenshots under Xvfb; not a test.
 //
 //   app_screenshots <output directory>
 
 #include "FakeClock.h"
 #include "FakeNetworkControl.h"
 #include "FakeSerialLibrary.h"
+#include "MemoryForm.h"
 #include "RecordingFeedback.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
@@ -14,9 +15,11 @@
 #include "app/Portset.h"
 #include "app/Unit3.h"
 #include "app/Unit5.h"
+#include "app/Unit_Number.h"
 #include "app/Unit_options.h"
 #include "core/FormView.h"
 #include "core/GlobleVar.h"
+#include "sms/NumberList.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -98,6 +101,27 @@ bool shootNetworkDialogs(const QString& out, const char* language)
     return ok;
 }
 
+// The number list dialog with a few numbers, a blank line and a note, as SimCode.txt holds them.
+bool shootNumberDialog(const QString& out, const char* language)
+{
+    QTemporaryDir work;
+    ProgramState state;
+    state.Language = QString::fromLatin1(language);
+    state.WorkDir = work.path();
+    writeFileBytes(NumberList::path(work.path()),
+                   "13800000001\r\n13900000002\r\n\r\n"
+                   "\xd5\xc5\xc8\xfd 13700000003\r\n15000000004\r\n");
+    MemoryForm mainWindow;
+    ScriptedPrompter prompter;
+    TForm_Number dialog(state, mainWindow, prompter);
+    dialog.LoadAtStart();
+    dialog.show();
+    const QString prefix = QString::fromLatin1(language).toLower() + QLatin1Char('-');
+    const bool ok = save(dialog, out, prefix + QStringLiteral("number-dialog"));
+    dialog.hide();
+    return ok;
+}
+
 bool shootLanguage(const QString& out, const char* language)
 {
     QTemporaryDir work;
@@ -155,8 +179,10 @@ int main(int argc, char* argv[])
     QDir().mkpath(out);
     // Both languages are taken even when the first fails.
     bool ok = true;
-    for (const char* language : {"CN", "EN"})
+    for (const char* language : {"CN", "EN"}) {
         ok = shootNetworkDialogs(out, language) && ok;
+        ok = shootNumberDialog(out, language) && ok;
+    }
     const bool chinese = shootLanguage(out, "CN");
     const bool english = shootLanguage(out, "EN");
     ok = ok && chinese && english;
