@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/Unit5.h"
 #include "app/Unit_ChangeMode.h"
+#include "app/Unit_Number.h"
 #include "app/Unit_options.h"
 #include "app/WidgetForm.h"
 #include "core/Clock.h"
@@ -19,7 +20,7 @@
 #include "protocol/ReplyWatch.h"
 #include "serial/PortRecovery.h"
 #include "serial/SerialPortSession.h"
-#include "sms/SmsTextLogger.h"
+#include "sms/SmsSender.h"
 #include "store/ParameterFileActions.h"
 
 #include <QAbstractButton>
@@ -52,11 +53,13 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
     connect(m_search, &DeviceSearch::pictureChanged, &window, [&window](bool stop) {
         window.setSearchPicture(stop ? ToolbarIcon::Stop : ToolbarIcon::Search);
     });
-    m_sms = std::make_unique<SmsTextLogger>(state, window);
+    m_sms = new SmsSender(state, form, window, serial, window.timer(TimerId::SmsStep), this);
     m_networkDialog =
         new TForm5(state, window, window.prompter(), *m_relay, *m_operations, &window);
     m_relay->setView(*m_networkDialog);
     m_optionsDialog = new TForm_options(state, window.prompter(), &window);
+    m_numberDialog = new TForm_Number(state, form, window.prompter(), &window);
+    m_numberDialog->LoadAtStart();
     m_dispatcher = std::make_unique<ReplyDispatcher>(
         ReplyDispatcher::Context{state, form, window, window.timer(TimerId::Poll), *m_search,
                                  *m_operations, serial, *m_networkDialog, *m_sms, *m_watch});
@@ -210,6 +213,18 @@ void MainController::connectControls()
          [this] {
              m_changeMode->exec();
          }},
+        {"ButtonSmsSend",
+         [this] {
+             m_sms->Send();
+         }},
+        {"ButtonSmsStop",
+         [this] {
+             m_sms->Stop();
+         }},
+        {"ButtonNumberEdit",
+         [this] {
+             m_numberDialog->exec();
+         }},
         {"MenuNetwork",
          [this] {
              showNetworkDialog();
@@ -241,4 +256,6 @@ void MainController::connectControls()
             [this] { runGuarded(m_window.prompter(), [this] { m_assembler->Tick(); }); });
     connect(&m_window.timer(TimerId::Search), &QTimer::timeout, this,
             [this] { runGuarded(m_window.prompter(), [this] { m_search->Tick(); }); });
+    connect(&m_window.timer(TimerId::SmsStep), &QTimer::timeout, this,
+            [this] { runGuarded(m_window.prompter(), [this] { m_sms->Tick(); }); });
 }

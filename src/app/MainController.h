@@ -19,10 +19,11 @@ class RelayConnection;
 class ReceiveAssembler;
 class ReplyDispatcher;
 class ReplyWatch;
-class SmsTextLogger;
+class SmsSender;
 class TForm1;
 class TForm5;
 class TForm_ChangeMode;
+class TForm_Number;
 class TForm_options;
 struct ProgramState;
 
@@ -40,8 +41,10 @@ public:
     [[nodiscard]] PortRecovery& portRecovery() { return *m_recovery; }
     [[nodiscard]] TForm_ChangeMode& changeModeDialog() { return *m_changeMode; }
     [[nodiscard]] RelayConnection& relay() { return *m_relay; }
+    [[nodiscard]] SmsSender& smsSender() { return *m_sms; }
     [[nodiscard]] TForm5& networkDialog() { return *m_networkDialog; }
     [[nodiscard]] TForm_options& optionsDialog() { return *m_optionsDialog; }
+    [[nodiscard]] TForm_Number& numberDialog() { return *m_numberDialog; }
 
 private:
     void connectControls();
@@ -59,10 +62,11 @@ private:
     std::unique_ptr<ParameterOperations> m_operations;
     std::unique_ptr<ParameterFileActions> m_files;
     DeviceSearch* m_search = nullptr; // child QObject
-    std::unique_ptr<SmsTextLogger> m_sms;
+    SmsSender* m_sms = nullptr;       // child QObject
     std::unique_ptr<ReplyDispatcher> m_dispatcher;
     std::unique_ptr<ReceiveAssembler> m_assembler;
     TForm_ChangeMode* m_changeMode = nullptr; // child of the window
     TForm5* m_networkDialog = nullptr;        // child of the window
     TForm_options* m_optionsDialog = nullptr; // child of the window
+    TForm_Number* m_numberDialog = nullptr;   // child of the window
 };

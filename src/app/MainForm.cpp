@@ -43,6 +43,7 @@ constexpr int kDesignWidth = 880;
 constexpr int kDesignHeight = 678;
 // Room kept for the window frame and title bar while the window manager has not told them yet.
 constexpr int kFrameAllowance = 16;
+constexpr int kLogPaneLines = 10000;
 constexpr int kTitleAllowance = 48;
 
 const QString kSearchHintEn = QStringLiteral(
@@ -80,6 +81,10 @@ TForm1::TForm1(ProgramState& state, ISerialLibrary& serial, IPrompter& prompter,
     const FormBuilder::Parts parts = FormBuilder::build(*this);
     m_pages = parts.pages;
     m_log = parts.log;
+    // The log pane keeps its newest lines: a long group run or a day of heartbeats must not make
+    // the tool grow without end.
+    m_log->setMaximumBlockCount(kLogPaneLines);
+    m_log->setUndoRedoEnabled(false); // nobody undoes a log line, and its history only grows
 
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(this);

@@ -11,6 +11,7 @@
 #include "RecordingFeedback.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
+#include "app/MainController.h"
 #include "app/MainForm.h"
 #include "app/Portset.h"
 #include "app/Unit3.h"
@@ -19,7 +20,9 @@
 #include "app/Unit_options.h"
 #include "core/FormView.h"
 #include "core/GlobleVar.h"
+#include "net/LocalTimeText.h"
 #include "sms/NumberList.h"
+#include "sms/SmsSender.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -86,9 +89,10 @@ bool shootNetworkDialogs(const QString& out, const char* language)
     network.show();
     network.appendLog(english ? QStringLiteral("TCP Connected Successfully!")
                               : QStringLiteral("TCP连接成功！"));
-    network.appendLog(english ? QStringLiteral("2024/5/6 7:08:09:13912345678:Online")
-                              : QStringLiteral("2024/5/6 7:08:09:13912345678:在线"));
-    network.showReceived(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9));
+    network.appendLog(LocalTimeText(when) + (english ? QStringLiteral(":13912345678:Online")
+                                                     : QStringLiteral(":13912345678:在线")));
+    network.showReceived(when);
     network.setPinLevel(6, 1);
     network.setPinLevel(10, 0);
     bool ok = save(network, out, prefix + QStringLiteral("network-dialog"));
@@ -119,6 +123,44 @@ bool shootNumberDialog(const QString& out, const char* language)
     const QString prefix = QString::fromLatin1(language).toLower() + QLatin1Char('-');
     const bool ok = save(dialog, out, prefix + QStringLiteral("number-dialog"));
     dialog.hide();
+    return ok;
+}
+
+// A group run on the sending page, two of five numbers answered: the page locked, the progress
+// bar at the third.
+bool shootSmsRun(const QString& out, const char* language)
+{
+    QTemporaryDir work;
+    CurrentDirScope cwd(work.path());
+    writeFileBytes(work.filePath(QStringLiteral("Config.ini")),
+                   QByteArray("[Ver]\r\nCEO=") + language + "\r\n[Program]\r\nFirstCom=1\r\n");
+    const QStringList numbers{QStringLiteral("13800000001"), QStringLiteral("13900000002"),
+                              QStringLiteral("13700000003"), QStringLiteral("15000000004"),
+                              QStringLiteral("18600000005")};
+    writeFileBytes(NumberList::path(work.path()),
+                   numbers.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    ProgramState state;
+    FakeSerialLibrary serial;
+    ScriptedPrompter prompter;
+    FakeClock clock;
+    TForm1 form(state, serial, prompter, clock);
+    form.show();
+    settle();
+    form.setCurrentPage(QStringLiteral("TabSheetSmsSend"));
+    form.form().setChecked(QStringLiteral("CheckBoxGroupSend"), true);
+    form.form().setText(QStringLiteral("MemoSmsMessage"),
+                        state.isEnglish() ? QStringLiteral("Meter reading due on Friday.")
+                                          : QStringLiteral("请于周五前抄表。"));
+    SmsSender& sender = form.controller().smsSender();
+    sender.Send();
+    for (const QString& number : numbers.mid(0, 2)) {
+        sender.handleSmsReply(QByteArray("\x7B", 1) + char(0x80 + number.size()) +
+                              number.toLatin1() + QByteArray("\x00\x20\x01\x7D", 4));
+    }
+    const QString prefix = QString::fromLatin1(language).toLower() + QLatin1Char('-');
+    const bool ok = save(form, out, prefix + QStringLiteral("sms-run"));
+    sender.Stop();
+    form.close();
     return ok;
 }
 
@@ -182,6 +224,7 @@ int main(int argc, char* argv[])
     for (const char* language : {"CN", "EN"}) {
         ok = shootNetworkDialogs(out, language) && ok;
         ok = shootNumberDialog(out, language) && ok;
+        ok = shootSmsRun(out, language) && ok;
     }
     const bool chinese = shootLanguage(out, "CN");
     const bool english = shootLanguage(out, "EN");

@@ -90,6 +90,7 @@ const ParameterStore& DeviceSimulator::parameters(DeviceKind kind) const
 void DeviceSimulator::clearLogs()
 {
     m_frames.clear();
+    m_bytes.clear();
     m_smsMessages.clear();
 }
 
@@ -148,6 +149,7 @@ void DeviceSimulator::receive(QByteArrayView bytes)
 {
     if (!m_powered || bytes.isEmpty())
         return; // nothing reaches a device without power
+    m_bytes.append(bytes);
     if (!m_assembler.isEmpty() && elapsedSince(m_lastReceiveAt) > kStaleFrameMs) {
         Q_EMIT noted(
             QStringLiteral("dropped %1 bytes of an unfinished frame").arg(m_assembler.pending()));

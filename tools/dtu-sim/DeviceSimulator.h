@@ -67,6 +67,9 @@ public:
 
     // Every whole frame received while powered, in order: bursts, commands, SMS frames.
     [[nodiscard]] const QList<QByteArray>& receivedFrames() const { return m_frames; }
+    // Every byte received while powered, as it came: what no frame holds too (a type B message
+    // is its content alone).
+    [[nodiscard]] const QByteArray& receivedBytes() const { return m_bytes; }
     [[nodiscard]] const QList<SmsMessage>& smsMessages() const { return m_smsMessages; }
     void clearLogs();
 
@@ -111,6 +114,7 @@ private:
     std::array<ParameterStore, 2> m_stores{ParameterStore(DeviceKind::Dtu),
                                            ParameterStore(DeviceKind::SmsModem)};
     QList<QByteArray> m_frames;
+    QByteArray m_bytes;
     QList<SmsMessage> m_smsMessages;
 };
 
