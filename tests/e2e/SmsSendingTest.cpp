@@ -143,13 +143,29 @@ TEST_P(SmsSending, ATypeBMessageIsItsContentAlone)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     form().setItemIndex(QStringLiteral("ComboBoxSmsProtocol"), 0);
-    form().setText(QStringLiteral("MemoSmsMessage"), QStringLiteral("abc"));
-    sim.device().clearLogs();
-    click("ButtonSmsSend");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.device().receivedBytes() == "abc"; }, kCeilingMs))
-        << sim.device().receivedBytes().toHex(' ').toStdString();
-    click("ButtonSmsStop");
-    EXPECT_TRUE(form().enabled(QStringLiteral("ButtonSmsSend")));
+    const struct
+    {
+        int dataType;
+        const char* text;
+        QByteArray bytes;
+    } cases[] = {
+        {1, "abc", "abc"},
+        {2, "abc", "006100620063"},
+        {0, "01 02 FF", QByteArray("\x01\x02\xFF", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex(' ').toStdString());
+        form().setItemIndex(QStringLiteral("ComboBoxSmsDataType"), c.dataType);
+        form().setText(QStringLiteral("MemoSmsMessage"), QString::fromUtf8(c.text));
+        sim.device().clearLogs();
+        click("ButtonSmsSend");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return sim.device().receivedBytes() == c.bytes; }, kCeilingMs))
+            << sim.device().receivedBytes().toHex(' ').toStdString();
+        // The modem reports on no type B message: Stop frees the page.
+        click("ButtonSmsStop");
+        EXPECT_TRUE(form().enabled(QStringLiteral("ButtonSmsSend")));
+    }
 }
 
 TEST_P(SmsSending, AGroupRunOverTheListEndsComplete)
