@@ -1,23 +1,11 @@
 // The real main window, the real serial layer and the device simulator on a pseudo-terminal:
 // the first complete dialogue with a device, from the search to a set and its restart.
-#include "PtySimulator.h"
-#include "ScriptedPrompter.h"
-#include "TempDir.h"
+#include "WindowOnPty.h"
 #include "app/MainController.h"
-#include "app/MainForm.h"
-#include "app/WidgetForm.h"
-#include "core/Clock.h"
-#include "core/GlobleVar.h"
 #include "params/ParameterCodec.h"
 #include "protocol/DeviceSearch.h"
-#include "serial/QtSerialLibrary.h"
-#include "store/Settings.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,7 +13,6 @@
 namespace {
 
 using Kind = ScriptedPrompter::Kind;
-constexpr int kCeilingMs = 10000;
 
 std::map<quint8, QByteArray> records(const QByteArray& payload)
 {
@@ -39,56 +26,14 @@ std::map<quint8, QByteArray> records(const QByteArray& payload)
     return out;
 }
 
-// Every dialogue runs in the language a user meets first (Chinese) and in English.
-class Dialogue : public ::testing::TestWithParam<const char*>
+class Dialogue : public WindowOnPty
 {
 protected:
-    [[nodiscard]] bool english() const { return QLatin1String(GetParam()) == QLatin1String("EN"); }
-    // The text the user sees in the language of the run.
-    [[nodiscard]] QString tr(const char* en, const char* cn) const
-    {
-        return QString::fromUtf8(english() ? en : cn);
-    }
-
-    // COM1 is the simulator's pseudo-terminal, or the path given (a link that follows it).
     void start(const QByteArray& extraConfig = {}, const QString& device = {})
     {
-        ASSERT_TRUE(sim.isOpen()) << sim.errorString().toStdString();
-        const QString com1 = device.isEmpty() ? sim.slavePath() : device;
-        writeFileBytes(dir.filePath("Config.ini"),
-                       "[Ver]\r\nCEO=" + QByteArray(GetParam()) +
-                           "\r\n[info]\r\nCOM=1\r\nBaudRate=9\r\n[SerialPorts]\r\nCOM1=" +
-                           com1.toLocal8Bit() + "\r\n" + extraConfig);
-        const QString workDir = dir.path();
-        serial = std::make_unique<QtSerialLibrary>(
-            PortResolver([workDir](int port) { return Settings::SerialPortKey(workDir, port); },
-                         &PortResolver::listSystemPorts));
-        window = std::make_unique<TForm1>(state, *serial, prompter, clock);
-        window->show();
-        ASSERT_TRUE(state.PortOpened);
+        openWindow(extraConfig, device);
     }
 
-    void click(const char* name)
-    {
-        QObject* control = window->widgetForm().object(QLatin1String(name));
-        if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->click();
-        else if (auto* action = qobject_cast<QAction*>(control))
-            action->trigger();
-        else
-            FAIL() << "no control " << name;
-    }
-
-    // Waits until a box with this text was shown.
-    bool boxShown(const QString& text)
-    {
-        return QTest::qWaitFor([&] { return prompter.texts().contains(text); }, kCeilingMs);
-    }
-    // Waits until the log pane holds this line.
-    bool logged(const QString& line)
-    {
-        return QTest::qWaitFor([&] { return window->logLines().contains(line); }, kCeilingMs);
-    }
     // A DTU found at power-up and read once: where most dialogues begin.
     void startFoundAndRead()
     {
@@ -123,15 +68,6 @@ protected:
     {
         return window->findChild<QTimer*>(QLatin1String(name));
     }
-
-    QTemporaryDir dir;
-    CurrentDirScope cwd{dir.path()};
-    dtusim::PtySimulator sim;
-    ProgramState state;
-    ScriptedPrompter prompter;
-    SystemClock clock;
-    std::unique_ptr<QtSerialLibrary> serial;
-    std::unique_ptr<TForm1> window;
 };
 
 TEST_P(Dialogue, SearchFindsADtuSwitchedOnDuringTheSearch)
@@ -346,11 +282,6 @@ TEST_P(Dialogue, ADeviceThatGoesAwayIsFoundAgainAndTheNextReadWorks)
     ASSERT_TRUE(boxShown(readDone()));
 }
 
-std::string languageName(const ::testing::TestParamInfo<const char*>& language)
-{
-    return language.param;
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, Dialogue, ::testing::Values("CN", "EN"), languageName);
+DTU_IN_BOTH_LANGUAGES(Dialogue);
 
 } // namespace

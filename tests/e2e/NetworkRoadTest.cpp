@@ -4,6 +4,7 @@
 // the UDP road.
 #include "FakeClock.h"
 #include "FakeSerialLibrary.h"
+#include "Languages.h"
 #include "RelaySimulator.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
@@ -29,15 +30,9 @@ const QByteArray kLocalId = "13912345678";
 const QByteArray kLocalZone = "0755";
 const QByteArray kDtuId = "13800000000"; // the simulated DTU's factory GPRS ID
 
-class NetworkRoad : public ::testing::TestWithParam<const char*>
+class NetworkRoad : public InBothLanguages
 {
 protected:
-    [[nodiscard]] bool english() const { return QLatin1String(GetParam()) == QLatin1String("EN"); }
-    [[nodiscard]] QString tr(const char* en, const char* cn) const
-    {
-        return QString::fromUtf8(english() ? en : cn);
-    }
-
     void start(const char* protocol = "TCP")
     {
         ASSERT_TRUE(relay.listen()) << relay.errorString().toStdString();
@@ -248,11 +243,6 @@ TEST_P(NetworkRoad, UdpCarriesTheHeartbeatAndARead)
     EXPECT_EQ(window->form().text("Edit1"), stored(0x04));
 }
 
-std::string languageName(const ::testing::TestParamInfo<const char*>& language)
-{
-    return language.param;
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, NetworkRoad, ::testing::Values("CN", "EN"), languageName);
+DTU_IN_BOTH_LANGUAGES(NetworkRoad);
 
 } // namespace

@@ -2,6 +2,7 @@
 // the Do menu, driven as a user would, in Chinese and in English.
 #include "FakeClock.h"
 #include "FakeSerialLibrary.h"
+#include "Languages.h"
 #include "TempDir.h"
 #include "app/MainForm.h"
 #include "app/QtPrompter.h"
@@ -59,7 +60,7 @@ private:
     QTimer m_timer;
 };
 
-class ParameterFiles : public ::testing::TestWithParam<const char*>
+class ParameterFiles : public InBothLanguages
 {
 protected:
     void SetUp() override
@@ -133,11 +134,6 @@ TEST_P(ParameterFiles, BothMenuPairsKeepAndRestoreTheSet)
     EXPECT_EQ(driver.boxes.count("Get Parameters successfully!"), 2);
 }
 
-std::string languageName(const ::testing::TestParamInfo<const char*>& language)
-{
-    return language.param;
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, ParameterFiles, ::testing::Values("CN", "EN"), languageName);
+DTU_IN_BOTH_LANGUAGES(ParameterFiles);
 
 } // namespace

@@ -1,75 +1,33 @@
 // The real main window in the SMS modem work mode, the real serial layer and the simulator playing
 // an SMS modem on a pseudo-terminal: frames of both types for the three data types byte for byte,
 // group runs over the number list of SimCode.txt, a silent modem, Stop, and text from the modem.
-#include "PtySimulator.h"
-#include "ScriptedPrompter.h"
-#include "TempDir.h"
+#include "WindowOnPty.h"
 #include "app/MainController.h"
-#include "app/MainForm.h"
-#include "app/WidgetForm.h"
-#include "core/Clock.h"
-#include "core/GlobleVar.h"
-#include "serial/QtSerialLibrary.h"
 #include "sms/SmsSender.h"
-#include "store/Settings.h"
 
-#include <QAbstractButton>
-#include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <string>
 
 namespace {
 
-constexpr int kCeilingMs = 10000;
 const QStringList kList{QStringLiteral("13800000001"), QStringLiteral("13800000002"),
                         QStringLiteral("13800000003")};
 
-class SmsSending : public ::testing::TestWithParam<const char*>
+class SmsSending : public WindowOnPty
 {
 protected:
-    [[nodiscard]] bool english() const { return QLatin1String(GetParam()) == QLatin1String("EN"); }
-    [[nodiscard]] QString tr(const char* en, const char* cn) const
-    {
-        return QString::fromUtf8(english() ? en : cn);
-    }
-
     // An SMS modem in work mode on COM1, the tool in the SMS modem work mode, the number list in
     // SimCode.txt.
     void start()
     {
-        ASSERT_TRUE(sim.isOpen()) << sim.errorString().toStdString();
         sim.device().knobs().kind = dtusim::DeviceKind::SmsModem;
         sim.device().powerOn();
-        writeFileBytes(dir.filePath("Config.ini"),
-                       "[Ver]\r\nCEO=" + QByteArray(GetParam()) +
-                           "\r\n[info]\r\nCOM=1\r\nBaudRate=9\r\n[Program]\r\nFirstCom=1\r\n"
-                           "[SerialPorts]\r\nCOM1=" +
-                           sim.slavePath().toLocal8Bit() + "\r\n");
         writeFileBytes(dir.filePath("SimCode.txt"),
                        kList.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
-        const QString workDir = dir.path();
-        serial = std::make_unique<QtSerialLibrary>(
-            PortResolver([workDir](int port) { return Settings::SerialPortKey(workDir, port); },
-                         &PortResolver::listSystemPorts));
-        window = std::make_unique<TForm1>(state, *serial, prompter, clock);
-        window->show();
-        ASSERT_TRUE(state.PortOpened);
+        ASSERT_NO_FATAL_FAILURE(openWindow("[Program]\r\nFirstCom=1\r\n"));
         ASSERT_TRUE(window->setCurrentPage(QStringLiteral("TabSheetSmsSend")));
         ASSERT_EQ(form().items(QStringLiteral("ComboBoxTargetNumber")), kList);
     }
     [[nodiscard]] IFormView& form() { return window->form(); }
-    void click(const char* name)
-    {
-        auto* button =
-            qobject_cast<QAbstractButton*>(window->widgetForm().object(QLatin1String(name)));
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-    }
-    bool logged(const QString& line)
-    {
-        return QTest::qWaitFor([&] { return window->logLines().contains(line); }, kCeilingMs);
-    }
     bool messagesAtModem(int n)
     {
         return QTest::qWaitFor([&] { return sim.device().smsMessages().size() >= n; }, kCeilingMs);
@@ -92,15 +50,6 @@ protected:
         return english() ? QStringLiteral("Send to:") + number + QStringLiteral(" Successfully!")
                          : QStringLiteral("发送至") + number + QStringLiteral("成功！");
     }
-
-    QTemporaryDir dir;
-    CurrentDirScope cwd{dir.path()};
-    dtusim::PtySimulator sim;
-    ProgramState state;
-    ScriptedPrompter prompter;
-    SystemClock clock;
-    std::unique_ptr<QtSerialLibrary> serial;
-    std::unique_ptr<TForm1> window;
 };
 
 TEST_P(SmsSending, TypeAFramesOfTheThreeDataTypesReachTheModemByteForByte)
@@ -230,11 +179,6 @@ TEST_P(SmsSending, TextFromTheModemIsShownAsReceived)
     EXPECT_EQ(log[at - 1], QStringLiteral("(ASCII:)hello"));
 }
 
-std::string languageName(const ::testing::TestParamInfo<const char*>& language)
-{
-    return language.param;
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, SmsSending, ::testing::Values("CN", "EN"), languageName);
+DTU_IN_BOTH_LANGUAGES(SmsSending);
 
 } // namespace
