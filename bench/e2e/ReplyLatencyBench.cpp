@@ -1,6 +1,7 @@
 // Time from the device's last reply byte to the dispatch of the block, through the real serial
-// layer, a pseudo-terminal and the simulator: the 20 ms poll and the 133 ms idle gap put it
-// between 120 and 140 ms by design. Prints the median and the worst of the round trips.
+// layer, a pseudo-terminal and the simulator: the port's notification and the 133 ms quiet gap put
+// it at 134 ms after the read that took the last piece by design. Prints the median and the worst
+// of the round trips.
 #include "PtySimulator.h"
 #include "RecordingFeedback.h"
 #include "core/Clock.h"
@@ -48,20 +49,16 @@ int main(int argc, char** argv)
     std::vector<double> afterTakeMs; // from the poll that took the last piece
     qint64 lastTakeAt = 0;
     int received = 0;
-    ReceiveAssembler assembler(state, dayClock, port, [&](const QByteArray&) {
-        const qint64 now = clock.nsecsElapsed();
-        latenciesMs.push_back(double(now - lastByteAt) / 1e6);
-        afterTakeMs.push_back(double(now - lastTakeAt) / 1e6);
-        ++received;
-    });
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        const qsizetype before = state.ReceiveBuffer.size();
-        assembler.Tick();
-        if (state.ReceiveBuffer.size() > before)
-            lastTakeAt = clock.nsecsElapsed();
-    });
-    poll.start(ReceiveAssembler::kPollMs);
+    ReceiveAssembler assembler(
+        state, dayClock, serial, port,
+        [&](const QByteArray&) {
+            const qint64 now = clock.nsecsElapsed();
+            latenciesMs.push_back(double(now - lastByteAt) / 1e6);
+            afterTakeMs.push_back(double(now - lastTakeAt) / 1e6);
+            ++received;
+        },
+        [&] { lastTakeAt = clock.nsecsElapsed(); });
+    assembler.start();
 
     // Catch the device with a search burst, then read all parameters again and again.
     const QByteArray readAll("\x7B\x94\x00\x00\x7C", 5);
@@ -73,7 +70,7 @@ int main(int argc, char** argv)
             (void)port.SendSerialFrame(readAll);
         ++sent;
     };
-    // Each request goes out at a random moment of the poll period, as a user's click would.
+    // Each request goes out at a random moment, as a user's click would.
     bool waiting = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -106,6 +103,6 @@ int main(int argc, char** argv)
     };
     std::printf("round trips: %zu\n", latenciesMs.size() - 1);
     report("last reply byte on the line -> dispatch", latenciesMs);
-    report("poll that took the last piece -> dispatch", afterTakeMs);
+    report("read that took the last piece -> dispatch", afterTakeMs);
     return 0;
 }

@@ -1,6 +1,6 @@
-// The serial poll runs every 20 ms for the whole life of the tool: with nothing waiting it must
-// make one library call and allocate nothing. This measures both, on the fake library and on the
-// real QSerialPort layer over a pseudo-terminal.
+// The port is read each time it says bytes came in (and once when receiving starts): a read
+// that finds nothing waiting must make one library call and allocate nothing. This measures both,
+// on the fake library and on the real QSerialPort layer over a pseudo-terminal.
 #include "FakeSerialLibrary.h"
 #include "Pty.h"
 #include "ScriptedPrompter.h"
@@ -52,6 +52,7 @@ public:
     int sio_read(int p, char* b, int c) override { return ++calls, m_inner.sio_read(p, b, c); }
     int sio_close(int p) override { return ++calls, m_inner.sio_close(p); }
     void setLineObserver(ISerialLineObserver* o) override { m_inner.setLineObserver(o); }
+    void setDataObserver(ISerialDataObserver* o) override { m_inner.setDataObserver(o); }
     QString deviceName(int p) const override { return m_inner.deviceName(p); }
     OpenFailure lastOpenFailure(int p) const override { return m_inner.lastOpenFailure(p); }
     long calls = 0;

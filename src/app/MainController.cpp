@@ -60,20 +60,23 @@ MainController::MainController(ProgramState& state, TForm1& window, const IClock
     m_optionsDialog = new TForm_options(state, window.prompter(), &window);
     m_numberDialog = new TForm_Number(state, form, window.prompter(), &window);
     m_numberDialog->LoadAtStart();
-    m_dispatcher = std::make_unique<ReplyDispatcher>(
-        ReplyDispatcher::Context{state, form, window, window.timer(TimerId::Poll), *m_search,
-                                 *m_operations, serial, *m_networkDialog, *m_sms, *m_watch});
-    m_assembler = std::make_unique<ReceiveAssembler>(
-        state, clock, serial,
+    m_assembler = new ReceiveAssembler(
+        state, clock, window.serialLibrary(), serial,
         [this](const QByteArray& block) { m_dispatcher->DispatchReply(block); },
-        [this] { m_watch->bytesArrived(); });
+        [this] { m_watch->bytesArrived(); }, this);
+    m_dispatcher = std::make_unique<ReplyDispatcher>(
+        ReplyDispatcher::Context{state, form, window, *m_assembler, *m_search, *m_operations,
+                                 serial, *m_networkDialog, *m_sms, *m_watch});
     m_changeMode = new TForm_ChangeMode(
         state, window.prompter(),
         [this, &serial](int mode) { SwitchMode(m_state, m_window, serial, *m_watch, mode); },
         &window);
     connectControls();
 
-    // The timers of the settings, and the connection at start in network mode.
+    // The serial line is listened to in serial mode; the timers of the settings, and the
+    // connection at start in network mode.
+    if (state.isSerial())
+        m_assembler->start();
     m_relay->applyTimers();
     if (state.isNetwork())
         m_relay->StartUp();
@@ -252,8 +255,6 @@ void MainController::connectControls()
         else
             qWarning("no control %s to connect", name);
     }
-    connect(&m_window.timer(TimerId::Poll), &QTimer::timeout, this,
-            [this] { runGuarded(m_window.prompter(), [this] { m_assembler->Tick(); }); });
     connect(&m_window.timer(TimerId::Search), &QTimer::timeout, this,
             [this] { runGuarded(m_window.prompter(), [this] { m_search->Tick(); }); });
     connect(&m_window.timer(TimerId::SmsStep), &QTimer::timeout, this,

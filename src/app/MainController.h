@@ -38,6 +38,7 @@ public:
     [[nodiscard]] ParameterOperations& operations() { return *m_operations; }
     [[nodiscard]] ReplyDispatcher& dispatcher() { return *m_dispatcher; }
     [[nodiscard]] ReplyWatch& replyWatch() { return *m_watch; }
+    [[nodiscard]] ReceiveAssembler& receiver() { return *m_assembler; }
     [[nodiscard]] PortRecovery& portRecovery() { return *m_recovery; }
     [[nodiscard]] TForm_ChangeMode& changeModeDialog() { return *m_changeMode; }
     [[nodiscard]] RelayConnection& relay() { return *m_relay; }
@@ -64,7 +65,7 @@ private:
     DeviceSearch* m_search = nullptr; // child QObject
     SmsSender* m_sms = nullptr;       // child QObject
     std::unique_ptr<ReplyDispatcher> m_dispatcher;
-    std::unique_ptr<ReceiveAssembler> m_assembler;
+    ReceiveAssembler* m_assembler = nullptr;  // child QObject
     TForm_ChangeMode* m_changeMode = nullptr; // child of the window
     TForm5* m_networkDialog = nullptr;        // child of the window
     TForm_options* m_optionsDialog = nullptr; // child of the window

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int kPollPeriodMs = 20;
 constexpr int kSearchPeriodMs = 300;
 constexpr int kSmsStepPeriodMs = 5000;
 constexpr int kPanelWidths[] = {250, 160, 0};
@@ -126,11 +125,10 @@ IFormView& TForm1::form()
 
 void TForm1::createTimers()
 {
-    static constexpr int kPeriods[] = {kPollPeriodMs, kSearchPeriodMs, 30000, 30000,
-                                       kSmsStepPeriodMs};
-    for (int i = 0; i < 5; ++i) {
+    static constexpr int kPeriods[] = {kSearchPeriodMs, 30000, 30000, kSmsStepPeriodMs};
+    for (int i = 0; i < int(std::size(m_timers)); ++i) {
         m_timers[i] = new QTimer(this);
-        m_timers[i]->setObjectName(QStringLiteral("Timer%1").arg(i + 1));
+        m_timers[i]->setObjectName(QStringLiteral("Timer%1").arg(i + kFirstTimer));
         m_timers[i]->setInterval(kPeriods[i]);
     }
 }
@@ -207,10 +205,7 @@ void TForm1::arrangeForSettings()
     if (m_state.isNetwork()) {
         clearLog();
         timer(TimerId::Search).stop();
-        timer(TimerId::Poll).stop();
         setStatus(StatusPanel::Link, WindowRules::NetworkProtocolStatus(m_state));
-    } else {
-        timer(TimerId::Poll).start();
     }
 }
 

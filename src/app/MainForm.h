@@ -24,10 +24,10 @@ class TfrmPortSet;
 class WidgetForm;
 struct ProgramState;
 
-// The main window's five timers, Timer1 .. Timer5.
+// The main window's timers, Timer2 .. Timer5. (The serial line needs no poll timer: the port
+// says when bytes come in.)
 enum class TimerId
 {
-    Poll = 1,        // the serial poll, 20 ms
     Search = 2,      // the search loop, 300 ms
     Heartbeat = 3,   // the heartbeat to the relay
     OnlineCheck = 4, // the online check through the relay
@@ -60,8 +60,8 @@ public:
     [[nodiscard]] ISerialLibrary& serialLibrary() { return m_serial; }
     [[nodiscard]] TForm3& aboutBox() { return *m_aboutBox; }
 
-    // The timers, also findable by their names ("Timer1" ...).
-    [[nodiscard]] QTimer& timer(TimerId id) const { return *m_timers[int(id) - 1]; }
+    // The timers, also findable by their names ("Timer2" ...).
+    [[nodiscard]] QTimer& timer(TimerId id) const { return *m_timers[int(id) - kFirstTimer]; }
     [[nodiscard]] bool aboutEntryVisible() const;
 
     // The search button's picture: the search picture while idle, the stop picture while a
@@ -107,7 +107,8 @@ private:
     bool m_shown = false;
     bool m_closed = false;
 
-    QTimer* m_timers[5] = {};
+    static constexpr int kFirstTimer = int(TimerId::Search);
+    QTimer* m_timers[4] = {};
     QLabel* m_panels[3] = {};
     QTabWidget* m_pages = nullptr;
     QPlainTextEdit* m_log = nullptr;

@@ -6,6 +6,7 @@
 #include "core/GlobleVar.h"
 #include "core/NetworkView.h"
 #include "core/Prompter.h"
+#include "core/Receiving.h"
 #include "core/SmsReplyHandler.h"
 #include "params/ParameterCodec.h"
 #include "protocol/DeviceSearch.h"
@@ -13,8 +14,6 @@
 #include "protocol/ReplyWatch.h"
 #include "serial/SerialPortSession.h"
 #include "store/CodePage.h"
-
-#include <QTimer>
 
 namespace {
 
@@ -65,27 +64,27 @@ const PinText kPinTexts[] = {
     {10, 1, " IO input status(10 pin):High", nullptr, "的IO输入状态(10脚)：高电平"},
 };
 
-// Restores the poll timer to what it was: a reply handled in network mode must not start the
-// serial poll that the network mode keeps stopped.
-class PollPause
+// Turns the serial receive path off for a while and back to what it was: a reply handled in
+// network mode must not switch on the serial receiving that the network mode keeps off.
+class ReceivePause
 {
 public:
-    explicit PollPause(QTimer& timer)
-        : m_timer(timer)
-        , m_wasActive(timer.isActive())
+    explicit ReceivePause(IReceiving& receiving)
+        : m_receiving(receiving)
+        , m_wasActive(receiving.isActive())
     {
-        m_timer.stop();
+        m_receiving.stop();
     }
-    ~PollPause()
+    ~ReceivePause()
     {
         if (m_wasActive)
-            m_timer.start();
+            m_receiving.start();
     }
-    PollPause(const PollPause&) = delete;
-    PollPause& operator=(const PollPause&) = delete;
+    ReceivePause(const ReceivePause&) = delete;
+    ReceivePause& operator=(const ReceivePause&) = delete;
 
 private:
-    QTimer& m_timer;
+    IReceiving& m_receiving;
     bool m_wasActive;
 };
 
@@ -196,9 +195,9 @@ void ReplyDispatcher::searchAnswered(const QString& hex, bool smsModem)
 void ReplyDispatcher::setAccepted(const QString& question, const QString& restarted,
                                   const QString& setDone)
 {
-    // The poll waits while the box is open, so the answer to a restart started from it is
+    // Receiving waits while the box is open, so the answer to a restart started from it is
     // collected only after the box has closed.
-    PollPause pause(m.pollTimer);
+    ReceivePause pause(m.receiving);
     IPrompter& boxes = m.feedback.prompter();
     if (m.state.CurrentOperation == QLatin1String("Set")) {
         if (boxes.confirm(question))
@@ -349,7 +348,7 @@ void ReplyDispatcher::smsModemBranch(QString hex)
         m.feedback.appendLog(done);
         boxes.information(done);
         m.state.SmsModemReady = true;
-        m.pollTimer.start();
+        m.receiving.start();
         const auto& choice = m.state.SmsModemComChoice;
         m.port.selectLineSettings(choice[0], choice[1], choice[2], choice[3]);
         // Open runs even when Close failed: each reports its own failure.

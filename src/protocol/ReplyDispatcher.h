@@ -15,7 +15,7 @@ class INetworkView;
 class ISmsReplyHandler;
 class ParameterOperations;
 class ReplyWatch;
-class QTimer;
+class IReceiving;
 class SerialPortSession;
 struct ProgramState;
 
@@ -27,7 +27,7 @@ public:
         ProgramState& state;
         IFormView& form;
         IFeedback& feedback;
-        QTimer& pollTimer; // Timer1
+        IReceiving& receiving; // the serial receive path
         DeviceSearch& search;
         ParameterOperations& operations;
         SerialPortSession& port; // reopened with the SMS modem's new line settings

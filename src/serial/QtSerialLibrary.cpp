@@ -107,6 +107,11 @@ int QtSerialLibrary::sio_open(int port)
                          if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)
                              lose(port, path);
                      });
+    // The port's own notification of bytes, from the event loop: nobody needs to ask it.
+    QObject::connect(serial.get(), &QSerialPort::readyRead, serial.get(), [this, port] {
+        if (m_dataObserver)
+            m_dataObserver->bytesArrived(port);
+    });
     m_ports[port] = std::move(serial);
     return sio::kOk;
 }

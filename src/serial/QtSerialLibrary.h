@@ -27,6 +27,7 @@ public:
     int sio_read(int port, char* buffer, int count) override;
     int sio_close(int port) override;
     void setLineObserver(ISerialLineObserver* observer) override { m_observer = observer; }
+    void setDataObserver(ISerialDataObserver* observer) override { m_dataObserver = observer; }
     // The device the port names now (its adapter, when it had one before).
     [[nodiscard]] QString deviceName(int port) const override;
     [[nodiscard]] OpenFailure lastOpenFailure(int port) const override;
@@ -42,5 +43,6 @@ private:
     std::map<int, QString> m_identities; // the USB identity of the adapter each port last had
     std::map<int, OpenFailure> m_failures;
     ISerialLineObserver* m_observer = nullptr;
+    ISerialDataObserver* m_dataObserver = nullptr;
     QObject m_context; // the observer is told from the event loop, never inside a call
 };

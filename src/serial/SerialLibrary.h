@@ -43,6 +43,15 @@ public:
     virtual void portLost(int port, const QString& device, const QString& reason) = 0;
 };
 
+// Told when bytes have come in on an open port: the receive path reads them then, instead of
+// asking the port again and again.
+class ISerialDataObserver
+{
+public:
+    virtual ~ISerialDataObserver() = default;
+    virtual void bytesArrived(int port) = 0;
+};
+
 // Why the last sio_open of a port failed, in the system's words.
 struct OpenFailure
 {
@@ -62,9 +71,11 @@ public:
     virtual int sio_read(int port, char* buffer, int count) = 0;
     virtual int sio_close(int port) = 0;
 
-    // Beyond the six calls: the report of a lost port, the device a port names (for the user to
-    // see which is which; "" when it names none), and why an open failed.
+    // Beyond the six calls: the report of a lost port and of bytes that came in, the device a
+    // port names (for the user to see which is which; "" when it names none), and why an open
+    // failed.
     virtual void setLineObserver(ISerialLineObserver* observer) = 0;
+    virtual void setDataObserver(ISerialDataObserver* observer) = 0;
     [[nodiscard]] virtual QString deviceName(int port) const = 0;
     [[nodiscard]] virtual OpenFailure lastOpenFailure(int port) const = 0;
 };

@@ -1,5 +1,7 @@
 #include "CaseName.h"
 #include "WindowFixture.h"
+#include "app/MainController.h"
+#include "protocol/ReceiveAssembler.h"
 #include "store/CodePage.h"
 
 #include <QAbstractButton>
@@ -59,7 +61,7 @@ TEST_F(Startup, SerialModeOpensThePortThroughThePortDialog)
     EXPECT_EQ(serial.port(2).mode, 0x03);
     EXPECT_TRUE(state.OpenedPortTable[1]);
     EXPECT_EQ(window->status(StatusPanel::Link), "COM2,115200,NONE,8,1");
-    EXPECT_TRUE(window->timer(TimerId::Poll).isActive());
+    EXPECT_TRUE(window->controller().receiver().isActive());
     EXPECT_EQ(state.IdleGap, 133);
 }
 
@@ -71,7 +73,7 @@ TEST_F(Startup, ABusyPortIsReportedAndTheToolRunsOn)
     EXPECT_EQ(prompter.texts(ScriptedPrompter::Kind::Warning),
               (QStringList{"Open the COM port fail or the COM port be used or not exist!",
                            QStringLiteral("打开COM1失败！")}));
-    EXPECT_TRUE(window->timer(TimerId::Poll).isActive());
+    EXPECT_TRUE(window->controller().receiver().isActive());
 }
 
 TEST_F(Startup, TimersHaveTheirPeriodsAndRunAsTheSettingsSay)
@@ -83,9 +85,8 @@ TEST_F(Startup, TimersHaveTheirPeriodsAndRunAsTheSettingsSay)
         int period;
         bool active;
     };
-    for (const Expected& e : {Expected{"Timer1", 20, true}, Expected{"Timer2", 300, false},
-                              Expected{"Timer3", 5000, true}, Expected{"Timer4", 40000, false},
-                              Expected{"Timer5", 5000, false}}) {
+    for (const Expected& e : {Expected{"Timer2", 300, false}, Expected{"Timer3", 5000, true},
+                              Expected{"Timer4", 40000, false}, Expected{"Timer5", 5000, false}}) {
         SCOPED_TRACE(e.name);
         auto* timer = window->findChild<QTimer*>(e.name);
         ASSERT_NE(timer, nullptr);
@@ -119,7 +120,7 @@ TEST_F(Startup, NetworkModeArrangesTheWindowForTheRelay)
 {
     create("[Network]\r\nCommunicationType=Network\r\nProtocol=TCP\r\n");
     EXPECT_FALSE(serial.port(1).open);
-    EXPECT_FALSE(window->timer(TimerId::Poll).isActive());
+    EXPECT_FALSE(window->controller().receiver().isActive());
     EXPECT_FALSE(window->findChild<QTimer*>("Timer2")->isActive());
     EXPECT_FALSE(form().visible("SpeedButtonSearch"));
     EXPECT_FALSE(form().visible("MenuSearch"));

@@ -1,3 +1,6 @@
+// The receive path on the fake clock: the port says when bytes came in, and a block goes to the
+// dispatcher once the line has been quiet for more than the idle gap: never split, never merged
+// with the next, nothing lost, and no wake-up at all while nothing arrives.
 #include "protocol/ReceiveAssembler.h"
 
 #include "FakeClock.h"
@@ -10,26 +13,26 @@
 
 namespace {
 
-// The poll on the fake clock: each tick advances the clock by one period first.
-struct Poll : ::testing::Test
+struct Receive : ::testing::Test
 {
-    Poll() { EXPECT_EQ(lib.sio_open(1), sio::kOk); }
-    void tick()
+    Receive()
     {
-        clock.advance(ReceiveAssembler::kPollMs);
-        assembler.Tick();
+        EXPECT_EQ(lib.sio_open(1), sio::kOk);
+        assembler.start();
     }
-    // Ticks until a block is dispatched; the time from `since` to that tick, or -1.
-    int ticksUntilDispatch(int maxTicks = 50)
+    // Bytes come in now: the quiet timer starts waiting from this moment.
+    void arrive(const QByteArray& bytes)
     {
-        const qint32 start = clock.now;
-        const size_t before = blocks.size();
-        for (int i = 0; i < maxTicks; ++i) {
-            tick();
-            if (blocks.size() > before)
-                return clock.now - start;
-        }
-        return -1;
+        lib.receive(1, bytes);
+        waitingSince = clock.now;
+    }
+    // The quiet timer fires when its wait is over.
+    void quietTimerFires()
+    {
+        ASSERT_GE(assembler.quietWaitMs(), 0) << "the quiet timer is not waiting";
+        clock.now = waitingSince + assembler.quietWaitMs();
+        waitingSince = clock.now;
+        assembler.check();
     }
 
     FakeSerialLibrary lib;
@@ -40,68 +43,108 @@ struct Poll : ::testing::Test
     std::vector<QByteArray> blocks;
     // The buffer is the assembler's: it is empty again while a block is dispatched.
     bool bufferEmptyAtDispatch = true;
-    ReceiveAssembler assembler{state, clock, port, [this](const QByteArray& b) {
+    int arrivals = 0;
+    qint32 waitingSince = 0;
+    ReceiveAssembler assembler{state,
+                               clock,
+                               lib,
+                               port,
+                               [this](const QByteArray& b) {
                                    blocks.push_back(b);
                                    bufferEmptyAtDispatch =
                                        bufferEmptyAtDispatch && state.ReceiveBuffer.isEmpty();
+                               },
+                               [this] {
+                                   ++arrivals;
                                }};
 };
 
-TEST_F(Poll, AReplyInThreePiecesIsDispatchedOnce140msAfterTheLastPiece)
+TEST_F(Receive, AReplyInThreePiecesIsDispatchedOnceTheGapAfterTheLastPiece)
 {
-    // The pieces arrive 30 ms apart; each poll takes what has arrived by then.
     clock.now = 36'000'000;
-    const qint32 t0 = clock.now;
-    const std::pair<qint32, QByteArray> arrivals[] = {{5, QByteArray("\x7B\x92", 2)},
-                                                      {35, QByteArray("\x00", 1)},
-                                                      {65, QByteArray("\x00\x7C", 2)}};
-    qint32 lastTake = 0;
-    size_t next = 0;
-    while (blocks.empty() && clock.now - t0 < 1000) {
-        clock.advance(ReceiveAssembler::kPollMs);
-        for (; next < std::size(arrivals) && arrivals[next].first <= clock.now - t0; ++next)
-            lib.receive(1, arrivals[next].second);
-        const qsizetype before = state.ReceiveBuffer.size();
-        assembler.Tick();
-        if (state.ReceiveBuffer.size() > before)
-            lastTake = clock.now;
-    }
+    arrive(QByteArray("\x7B\x92", 2));
+    clock.advance(30);
+    arrive(QByteArray("\x00", 1));
+    clock.advance(30);
+    arrive(QByteArray("\x00\x7C", 2));
+    const qint32 lastPiece = clock.now;
+    quietTimerFires();
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0], QByteArray("\x7B\x92\x00\x00\x7C", 5));
-    EXPECT_EQ(clock.now - lastTake, 140);
+    EXPECT_EQ(clock.now - lastPiece, 134) << "one millisecond past the 133 ms gap";
+    EXPECT_EQ(arrivals, 3);
+    EXPECT_TRUE(bufferEmptyAtDispatch);
 }
 
-TEST_F(Poll, DispatchFollowsTheIdleGapAndItsFloor)
+TEST_F(Receive, TheGapHasItsFloor)
 {
     for (const auto& [gap, expected] :
-         {std::pair{133, 140}, std::pair{40, 120}, std::pair{100, 120}, std::pair{200, 220}}) {
+         {std::pair{133, 134}, std::pair{40, 101}, std::pair{100, 101}, std::pair{200, 201}}) {
         state.IdleGap = gap;
-        lib.receive(1, "x");
-        tick();
-        EXPECT_EQ(ticksUntilDispatch(), expected) << "gap " << gap;
+        arrive("x");
+        const qint32 since = clock.now;
+        quietTimerFires();
+        ASSERT_EQ(blocks.size(), 1u) << "gap " << gap;
+        EXPECT_EQ(clock.now - since, expected) << "gap " << gap;
         EXPECT_GE(state.IdleGap, ReceiveAssembler::kIdleGapFloor);
+        blocks.clear();
     }
 }
 
-TEST_F(Poll, APendingBlockGoesOutAtOnceAcrossMidnight)
+TEST_F(Receive, AnEarlyLookDispatchesNothingAndWaitsForTheRest)
+{
+    arrive("abc");
+    clock.advance(133); // not more than the gap yet
+    assembler.check();
+    EXPECT_TRUE(blocks.empty());
+    EXPECT_EQ(assembler.quietWaitMs(), 1) << "it looks again when the gap is over";
+    clock.advance(1);
+    assembler.check();
+    EXPECT_EQ(blocks.size(), 1u);
+}
+
+TEST_F(Receive, APendingBlockGoesOutAtOnceAcrossMidnight)
 {
     clock.now = 24 * 60 * 60 * 1000 - 20;
-    lib.receive(1, "late");
-    assembler.Tick();
-    EXPECT_TRUE(blocks.empty());
-    tick(); // the clock wraps to 0: the difference is almost a day
+    arrive("late");
+    clock.now = 30; // the clock wraps round: the difference is almost a day
+    assembler.check();
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0], QByteArray("late"));
 }
 
-TEST_F(Poll, NothingArrivingDispatchesNothing)
+TEST_F(Receive, NothingArrivingWakesNothing)
 {
-    for (int i = 0; i < 20; ++i)
-        tick();
+    // Switched on, it looked once for what had waited; from then on the idle line is never asked.
+    const int asked = lib.iqueueCalls + lib.readCalls;
+    EXPECT_EQ(assembler.quietWaitMs(), -1);
+    assembler.check();
     EXPECT_TRUE(blocks.empty());
+    EXPECT_EQ(lib.iqueueCalls + lib.readCalls, asked);
 }
 
-TEST_F(Poll, AStreamWithoutPausesIsDispatchedAtTheCapAndLosesNothing)
+TEST_F(Receive, WhileOffBytesWaitInThePortAndComeWhenSwitchedOn)
+{
+    assembler.stop();
+    lib.receive(1, "held");
+    EXPECT_TRUE(state.ReceiveBuffer.isEmpty());
+    EXPECT_EQ(assembler.quietWaitMs(), -1);
+    waitingSince = clock.now;
+    assembler.start();
+    EXPECT_EQ(state.ReceiveBuffer, QByteArray("held"));
+    quietTimerFires();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0], QByteArray("held"));
+}
+
+TEST_F(Receive, BytesOfAnotherPortAreNotTaken)
+{
+    EXPECT_EQ(lib.sio_open(2), sio::kOk);
+    lib.receive(2, "other");
+    EXPECT_TRUE(state.ReceiveBuffer.isEmpty());
+}
+
+TEST_F(Receive, AStreamWithoutPausesIsDispatchedAtTheCapAndLosesNothing)
 {
     QByteArray sent;
     for (int i = 0; i < 200; ++i) {
@@ -109,11 +152,11 @@ TEST_F(Poll, AStreamWithoutPausesIsDispatchedAtTheCapAndLosesNothing)
         for (int k = 0; k < chunk.size(); ++k)
             chunk[k] = char((i * 1000 + k) % 253);
         sent += chunk;
-        lib.receive(1, chunk);
-        tick();
+        arrive(chunk);
+        clock.advance(5);
         EXPECT_LT(state.ReceiveBuffer.size(), ReceiveAssembler::kBufferCap);
     }
-    EXPECT_EQ(ticksUntilDispatch(), 140);
+    quietTimerFires();
     QByteArray received;
     for (const QByteArray& b : blocks)
         received += b;

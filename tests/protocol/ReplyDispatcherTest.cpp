@@ -11,6 +11,7 @@
 #include "StateLink.h"
 #include "core/Conversions.h"
 #include "core/GlobleVar.h"
+#include "core/Receiving.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/ParameterOperations.h"
 #include "protocol/ReplyWatch.h"
@@ -20,6 +21,16 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The serial receive path's switch, as the dispatcher turns it.
+class FakeReceiving final : public IReceiving
+{
+public:
+    void start() override { on = true; }
+    void stop() override { on = false; }
+    [[nodiscard]] bool isActive() const override { return on; }
+    bool on = false;
+};
 
 using Kind = ScriptedPrompter::Kind;
 
@@ -35,14 +46,14 @@ struct Dispatch : OperationsRig, ::testing::Test
         : OperationsRig(true)
     {
         state.Language = "EN";
-        poll.start(20);
+        receiving.start();
         for (const char* name : {"SpeedButton3", "SpeedButton8", "SpeedButton10", "SpeedButton9",
                                  "N12", "RadioButtonDtu", "RadioButtonSmsModem"})
             form.setEnabled(name, false);
     }
     void run(const QByteArray& block) { dispatcher.DispatchReply(block); }
 
-    QTimer poll;
+    FakeReceiving receiving;
     QTimer loop;
     SessionRecorder events{serial};
     FakeNetworkView networkIo;
@@ -50,7 +61,7 @@ struct Dispatch : OperationsRig, ::testing::Test
     ParameterOperations& operations = ops;
     SmsTextLogger sms{state, feedback};
     ReplyDispatcher dispatcher{
-        {state, form, feedback, poll, search, operations, serial, networkIo, sms, watch}};
+        {state, form, feedback, receiving, search, operations, serial, networkIo, sms, watch}};
 };
 
 // Blocks of the DTU branch under the operation "Set": how each is cut and read.
@@ -86,17 +97,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"empty", "", false}, CutCase{"single byte", "7B", false}),
     CaseName());
 
-TEST_F(Dispatch, SetAcceptedAsksAndRestartsOnYesWithThePollPaused)
+TEST_F(Dispatch, SetAcceptedAsksAndRestartsOnYesWithReceivingPaused)
 {
     state.CurrentOperation = "Set";
-    bool pollRanDuringTheBox = true;
+    bool receivingDuringTheBox = true;
     feedback.boxes.onAsked = [&](const ScriptedPrompter::Asked&) {
-        pollRanDuringTheBox = poll.isActive();
+        receivingDuringTheBox = receiving.isActive();
     };
     feedback.boxes.confirmAnswers = {true};
     run(hex("7B 92 00 00 7C"));
-    EXPECT_FALSE(pollRanDuringTheBox);
-    EXPECT_TRUE(poll.isActive());
+    EXPECT_FALSE(receivingDuringTheBox);
+    EXPECT_TRUE(receiving.isActive());
     ASSERT_EQ(feedback.boxes.asked.size(), 1u);
     EXPECT_EQ(feedback.boxes.asked[0].kind, Kind::Confirm);
     EXPECT_EQ(feedback.boxes.asked[0].text,
@@ -188,12 +199,12 @@ TEST_F(Dispatch, NetworkRepliesTakeTheIdentityEvenWithAnUnknownCode)
 TEST_F(Dispatch, NetworkSetAcceptedInNetworkModeKeepsThePollStopped)
 {
     state.Link = LinkKind::Network;
-    poll.stop();
+    receiving.stop();
     state.CurrentOperation = "Restar";
     run(hex("A8 81 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 A0 00 00"));
     EXPECT_EQ(panel(), "Set  Successfully!");
     EXPECT_EQ(feedback.boxes.texts(), QStringList{"Restar DTU successfully!"});
-    EXPECT_FALSE(poll.isActive());
+    EXPECT_FALSE(receiving.isActive());
 }
 
 TEST_F(Dispatch, IoReportsGoToTheNetworkDialog)
@@ -264,10 +275,10 @@ TEST_F(Dispatch, SmsModemSetRestartsAtOnceThenReopensThePort)
     EXPECT_EQ(panel(), "Setting SMS Modem restar......");
     EXPECT_TRUE(feedback.boxes.asked.empty());
 
-    poll.stop();
+    receiving.stop();
     run(hex("7B 9B 00 00 7C"));
     EXPECT_TRUE(state.SmsModemReady);
-    EXPECT_TRUE(poll.isActive());
+    EXPECT_TRUE(receiving.isActive());
     const SerialPortSession::LineChoice chosen = serial.choice();
     EXPECT_EQ((std::array{chosen.baud, chosen.dataBits, chosen.stopBits, chosen.parity}),
               (std::array{5, 2, 1, 2}));

@@ -28,6 +28,7 @@ public:
     int sio_read(int port, char* buffer, int count) override;
     int sio_close(int port) override;
     void setLineObserver(ISerialLineObserver* observer) override { m_observer = observer; }
+    void setDataObserver(ISerialDataObserver* observer) override { m_dataObserver = observer; }
     [[nodiscard]] QString deviceName(int port) const override
     {
         const auto it = devices.find(port);
@@ -37,7 +38,13 @@ public:
 
     // Test controls
     Port& port(int n) { return m_ports[n]; }
-    void receive(int n, const QByteArray& bytes) { m_ports[n].incoming += bytes; }
+    // Bytes come in on port n; the data observer is told, as the port's notification would.
+    void receive(int n, const QByteArray& bytes)
+    {
+        m_ports[n].incoming += bytes;
+        if (m_dataObserver && m_ports[n].open)
+            m_dataObserver->bytesArrived(n);
+    }
     void markBusy(int n) { m_busy.insert(n); }
     // The device of an open port goes away: the port closes and the observer is told.
     void hangUp(int n);
@@ -59,6 +66,7 @@ public:
 
 private:
     ISerialLineObserver* m_observer = nullptr;
+    ISerialDataObserver* m_dataObserver = nullptr;
     std::map<int, Port> m_ports;
     std::set<int> m_busy;
 };
