@@ -14,11 +14,17 @@
 #include "protocol/ReplyWatch.h"
 #include "serial/SerialPortSession.h"
 
+#include <utility>
+
 struct OperationsRig
 {
     // english: the form as the English interface shows it.
     explicit OperationsRig(bool english)
-        : form(english)
+        : OperationsRig(MemoryForm(english))
+    {}
+    // form: a copy of a window made once (a fuzz target makes a rig for every input).
+    explicit OperationsRig(MemoryForm window)
+        : form(std::move(window))
     {
         state.PortOpened = lib.sio_open(1) == sio::kOk;
     }
