@@ -31,6 +31,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -223,7 +224,10 @@ private:
 
     void addMenu(const ControlDef& def)
     {
-        auto* menu = m_window->menuBar()->addMenu(def.caption.cn);
+        // A menu with a parent is a submenu of it.
+        QMenu* parent = def.parent.isEmpty() ? nullptr : m_menus.value(def.parent);
+        auto* menu =
+            parent ? parent->addMenu(def.caption.cn) : m_window->menuBar()->addMenu(def.caption.cn);
         menu->setObjectName(def.name);
         menu->setAccessibleName(def.caption.cn);
         menu->menuAction()->setObjectName(def.name + QStringLiteral("Action"));
@@ -238,6 +242,8 @@ private:
         QAction* action =
             def.kind == K::Separator ? menu->addSeparator() : menu->addAction(def.caption.cn);
         action->setObjectName(def.name);
+        action->setCheckable(def.checkable);
+        action->setChecked(def.checked);
         action->setEnabled(def.enabled);
         action->setVisible(def.visible);
     }
@@ -512,8 +518,12 @@ void FormBuilder::applyLanguage(WidgetForm& form, Catalogue catalogue, bool engl
             continue;
         if (!def.tooltip.cn.isEmpty())
             widget->setToolTip(def.tooltip.text(english));
-        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && def.maxLength > 0)
-            edit->setMaxLength(english && def.maxLengthEn > 0 ? def.maxLengthEn : def.maxLength);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && def.maxLength > 0) {
+            // A shorter limit would cut what the user typed under the longer one (a switch from
+            // English to Chinese): the text stays whole, and the checks of a set name it.
+            const int limit = english && def.maxLengthEn > 0 ? def.maxLengthEn : def.maxLength;
+            edit->setMaxLength(std::max(limit, int(edit->text().size())));
+        }
         widget->setAccessibleName(accessibleCaption(def).text(english));
     }
 }

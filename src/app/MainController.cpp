@@ -255,6 +255,13 @@ void MainController::connectControls()
         else
             qWarning("no control %s to connect", name);
     }
+    // A language switch reaches what the window does not own: the search's captions, which
+    // follow its state, and the network dialog, which may be open (the others are modal).
+    connect(&m_window, &TForm1::languageChanged, this, [this] {
+        m_search->showCaptions();
+        if (m_networkDialog->isVisible())
+            m_networkDialog->applyLanguage();
+    });
     connect(&m_window.timer(TimerId::Search), &QTimer::timeout, this,
             [this] { runGuarded(m_window.prompter(), [this] { m_search->Tick(); }); });
     connect(&m_window.timer(TimerId::SmsStep), &QTimer::timeout, this,

@@ -35,7 +35,9 @@
 
 namespace {
 
+#include <QTranslator>
 constexpr int kSearchPeriodMs = 300;
+#include <utility>
 constexpr int kSmsStepPeriodMs = 5000;
 constexpr int kPanelWidths[] = {250, 160, 0};
 constexpr int kDesignWidth = 880;
@@ -181,8 +183,16 @@ void TForm1::FormCreate()
 {
     m_state.WorkDir = QDir::currentPath();
     Settings::LoadSettings(PrivateProfile(Settings::configPath(m_state.WorkDir)), m_state);
+    connect(action("MenuVerifyAfterSet"), &QAction::triggered, this,
+            guarded(&TForm1::MenuVerifyAfterSetClick));
+    for (const bool english : {false, true}) {
+        connect(
+            action(english ? "MenuLanguageEn" : "MenuLanguageCn"), &QAction::triggered, this,
+            [this, english] { runGuarded(m_prompter, [this, english] { setLanguage(english); }); });
+    }
     // Before any box: a port that fails to open shows one at once.
-    QtTranslations::installFor(m_state.Language, this);
+    m_qtTranslator = QtTranslations::installFor(m_state.Language, this);
+    showInterfaceChoices();
     arrangeForSettings();
     m_form->setVisible(QStringLiteral("MenuAbout"), ApplyBranding(m_state));
     setWindowTitle(WindowCaption(m_state));
@@ -242,11 +252,8 @@ void TForm1::FormShow()
 {
     m_state.SmsModemReady = true;
     if (m_state.isEnglish()) {
-        setFont(windowFont(true));
-        for (QMenu* menu : findChildren<QMenu*>())
-            menu->setFont(font());
-        FormBuilder::applyLanguage(*m_form, true);
-        m_form->setVisible(QStringLiteral("PanelDeviceName"), false);
+        applyWindowLanguage(true);
+        // The English interface starts with its own choices of these two lists.
         m_form->setItemIndex(QStringLiteral("ComboBox_3"), 0);
         m_form->setItemIndex(QStringLiteral("ComboBoxSmsProtocol"), 1);
     }
@@ -268,6 +275,55 @@ void TForm1::FormClose()
     m_closed = true;
     runGuarded(m_prompter, [this] {
         PrivateProfile file(Settings::configPath(m_state.WorkDir));
+void TForm1::applyWindowLanguage(bool english)
+{
+    setFont(windowFont(english));
+    for (QMenu* menu : findChildren<QMenu*>())
+        menu->setFont(font());
+    FormBuilder::applyLanguage(*m_form, english);
+    // The English interface has no device name fields; the Chinese one shows them for the user
+    // protocol that has them.
+    if (english)
+        m_form->setVisible(QStringLiteral("PanelDeviceName"), false);
+    else
+        WindowRules::ApplyUserProtocol(*m_form);
+    m_form->setVisible(QStringLiteral("MenuAbout"), ApplyBranding(m_state));
+    setWindowTitle(WindowCaption(m_state));
+    setStatus(StatusPanel::Company, m_state.CompanyText);
+    if (m_state.isNetwork())
+        setStatus(StatusPanel::Link, WindowRules::NetworkProtocolStatus(m_state));
+}
+
+void TForm1::setLanguage(bool english)
+{
+    const bool already = english ? m_state.isEnglish() : m_state.isChinese();
+    if (already) {
+        showInterfaceChoices();
+        return;
+    }
+    m_state.Language = english ? QStringLiteral("EN") : QStringLiteral("CN");
+    delete std::exchange(m_qtTranslator, QtTranslations::installFor(m_state.Language, this));
+    applyWindowLanguage(english);
+    showInterfaceChoices();
+    Q_EMIT languageChanged(english);
+    PrivateProfile file(Settings::configPath(m_state.WorkDir));
+    Settings::SaveLanguage(file, m_state);
+}
+
+void TForm1::MenuVerifyAfterSetClick()
+{
+    m_state.VerifyAfterSet = m_form->checked(QStringLiteral("MenuVerifyAfterSet"));
+    PrivateProfile file(Settings::configPath(m_state.WorkDir));
+    Settings::SaveVerifyAfterSet(file, m_state);
+}
+
+void TForm1::showInterfaceChoices()
+{
+    m_form->setChecked(QStringLiteral("MenuLanguageCn"), m_state.isChinese());
+    m_form->setChecked(QStringLiteral("MenuLanguageEn"), m_state.isEnglish());
+    m_form->setChecked(QStringLiteral("MenuVerifyAfterSet"), m_state.VerifyAfterSet);
+}
+
         Settings::SaveSettings(file, m_state);
     });
 }

@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class QTimer;
 class SerialPortSession;
+class QTranslator;
 class TForm3;
 class TfrmPortSet;
 class WidgetForm;
@@ -74,6 +75,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Settings › Language: switches the whole interface at once and keeps the choice in
+    // Config.ini. The window's own texts change here; the rest follows languageChanged.
+    void setLanguage(bool english);
+
+Q_SIGNALS:
+    void languageChanged(bool english);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -88,6 +96,10 @@ private:
 
     // The window's own rules, each on the user's signal.
     void RadioButtonWorkModeClick();
+    // Fonts, captions, lists, limits, title and the rules that differ between the languages.
+    void applyWindowLanguage(bool english);
+    void showInterfaceChoices();
+    void MenuVerifyAfterSetClick();
     void ComboBox1Change();
     void ComboBox7Change();
     void CheckBox4Click();
@@ -116,5 +128,6 @@ private:
     TfrmPortSet* m_portDialog = nullptr;
     TForm3* m_aboutBox = nullptr;
     MainController* m_controller = nullptr;
-    QString m_statusTexts[3]; // as written; the panels show them on one line
+    QTranslator* m_qtTranslator = nullptr; // Qt's own Chinese texts, while the interface is Chinese
+    QString m_statusTexts[3];              // as written; the panels show them on one line
 };

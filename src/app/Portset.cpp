@@ -192,16 +192,20 @@ void TfrmPortSet::showEvent(QShowEvent* event)
 
 void TfrmPortSet::applyLanguage()
 {
-    if (!m_state.isEnglish())
-        return;
-    QFont arial = font();
-    arial.setFamilies({QStringLiteral("Arial")});
-    setFont(arial);
-    setWindowTitle(kTitle.en);
+    // Both ways: the language can change between two showings.
+    const bool english = m_state.isEnglish();
+    if (english) {
+        QFont arial = font();
+        arial.setFamilies({QStringLiteral("Arial")});
+        setFont(arial);
+    } else {
+        setFont(QFont()); // the main window's
+    }
+    setWindowTitle(kTitle.text(english));
     for (const Caption& c : kCaptions) {
         if (auto* w = findChild<QWidget*>(QLatin1String(c.name))) {
-            w->setProperty("text", c.text.en);
-            w->setAccessibleName(c.text.en);
+            w->setProperty("text", c.text.text(english));
+            w->setAccessibleName(c.text.text(english));
         }
     }
     for (QComboBox* list : findChildren<QComboBox*>()) {

@@ -47,6 +47,8 @@ void TForm3::FormShow()
         QFont arial = font();
         arial.setFamilies({QStringLiteral("Arial")});
         setFont(arial);
+    } else {
+        setFont(QFont()); // the main window's
     }
     m_title->setText(m_state.TitleText);
     m_version->setText(m_state.VersionText);

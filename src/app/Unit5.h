@@ -38,12 +38,15 @@ public:
     void showReceived(const QDateTime& when) override;
     void showConnected(bool connected) override;
 
+    // Captions and font of the current language (on every show, and at once when the language
+    // changes while the dialog is open).
+    void applyLanguage();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void applyLanguage();
     void wire();
 
     const ProgramState& m_state;

@@ -47,17 +47,18 @@ TForm_ChangeMode::TForm_ChangeMode(const ProgramState& state, IPrompter& prompte
 
 void TForm_ChangeMode::showEvent(QShowEvent* event)
 {
-    if (m_state.isEnglish()) {
-        setFont(QFont(QStringLiteral("Arial")));
-        setWindowTitle(QStringLiteral("Setting mode and work mode Convert"));
-        m_label->setText(QStringLiteral("Change into:"));
-        m_convert->setText(QStringLiteral("Convert"));
-        m_cancel->setText(QStringLiteral("Cancel"));
-        const int selected = m_mode->currentIndex();
-        m_mode->clear();
-        m_mode->addItems(Choices::TargetMode.items(true));
-        m_mode->setCurrentIndex(selected);
-    }
+    // Both ways: the language can change between two showings.
+    const bool english = m_state.isEnglish();
+    setFont(english ? QFont(QStringLiteral("Arial")) : QFont());
+    setWindowTitle(english ? QStringLiteral("Setting mode and work mode Convert")
+                           : QStringLiteral("配置模式与工作模式切换"));
+    m_label->setText(english ? QStringLiteral("Change into:") : QStringLiteral("切换至"));
+    m_convert->setText(english ? QStringLiteral("Convert") : QStringLiteral("切换"));
+    m_cancel->setText(english ? QStringLiteral("Cancel") : QStringLiteral("取消"));
+    const int selected = m_mode->currentIndex();
+    m_mode->clear();
+    m_mode->addItems(Choices::TargetMode.items(english));
+    m_mode->setCurrentIndex(selected);
     QDialog::showEvent(event);
 }
 

@@ -92,6 +92,11 @@ std::vector<ControlDef> build()
         {.name = "MenuSettings", .kind = K::Menu, .caption = {"设置", "Settings"}},
         {.name = "MenuNetwork", .kind = K::MenuItem, .parent = "MenuSettings", .caption = {"网络设置", "Network settings"}},
         {.name = "MenuOptions", .kind = K::MenuItem, .parent = "MenuSettings", .caption = {"选项", "Options"}},
+        // The language menu names each language in its own words, in both interfaces.
+        {.name = "MenuLanguage", .kind = K::Menu, .parent = "MenuSettings", .caption = {"语言", "Language"}},
+        {.name = "MenuLanguageCn", .kind = K::MenuItem, .parent = "MenuLanguage", .caption = {"中文", "中文"}, .checkable = true},
+        {.name = "MenuLanguageEn", .kind = K::MenuItem, .parent = "MenuLanguage", .caption = {"English", "English"}, .checkable = true},
+        {.name = "MenuVerifyAfterSet", .kind = K::MenuItem, .parent = "MenuSettings", .caption = {"设置后回读校验", "Verify after set"}, .checkable = true},
         {.name = "MenuChangeModeSeparator", .kind = K::Separator, .parent = "MenuSettings", .visible = false},
         {.name = "MenuChangeMode", .kind = K::MenuItem, .parent = "MenuSettings", .caption = {"配置/工作模式切换", "Setting mode/work mode Convert"}, .visible = false},
         {.name = "MenuHelp", .kind = K::Menu, .caption = {"帮助", "help"}},

@@ -65,6 +65,7 @@ struct ControlDef
     QString text;   // initial text of an edit
     int index = -1; // initial selection of a list
     bool checked = false;
+    bool checkable = false; // a menu entry with a check mark
     QTime time;
     int maxLength = 0;   // 0: no limit of its own
     int maxLengthEn = 0; // the limit in the English interface when it differs

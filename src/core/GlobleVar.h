@@ -45,6 +45,7 @@ struct ProgramState
     bool GroupStopRequested = false;
     std::array<qint32, 4> SmsModemComChoice{}; // baud, data bits, stop bits, parity positions
     bool ShowCommands = false;
+    bool VerifyAfterSet = false; // read a group back after a set and compare it with what was sent
 
     // Network identities used in frames
     QString TargetGPRSID = QStringLiteral("00000000000");

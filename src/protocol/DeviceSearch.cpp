@@ -130,6 +130,11 @@ void DeviceSearch::showIdle()
     setCaptions(false);
 }
 
+void DeviceSearch::showCaptions()
+{
+    setCaptions(running() || m_starting);
+}
+
 void DeviceSearch::setCaptions(bool searching)
 {
     if (searching) {

@@ -35,6 +35,8 @@ public:
     // and picture.
     void stopLoop();
     void showIdle();
+    // The button's and the menu entry's captions for the search's state, in the current language.
+    void showCaptions();
 
     // The burst of the chosen work mode.
     [[nodiscard]] static QByteArray searchFrame(bool dtu);

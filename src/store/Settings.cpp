@@ -90,6 +90,7 @@ void LoadSettings(const PrivateProfile& f, ProgramState& s)
     s.ShowJinWei = flag("Program", "ShowJinWei", false);
     s.ISendProtocol = num("Program", "ISendProtocol", 0);
     s.ShowCommands = flag("Program", "ShowCMD", false);
+    s.VerifyAfterSet = flag("Program", "VerifyAfterSet", false);
 
     s.DeviceKind = s.FirstCom != 0 ? 1 : 0;
     if (s.isNetwork() && s.FixedServers) {
@@ -122,6 +123,18 @@ void SaveSettings(PrivateProfile& f, const ProgramState& s)
     f.writeString(QStringLiteral("Program"), QStringLiteral("FontName"), s.FontName);
     f.writeInteger(QStringLiteral("Program"), QStringLiteral("FirstCom"),
                    s.DeviceKind == 0 ? 0 : 1);
+    f.commit();
+}
+
+void SaveLanguage(PrivateProfile& f, const ProgramState& s)
+{
+    f.writeString(QStringLiteral("Ver"), QStringLiteral("CEO"), s.Language);
+    f.commit();
+}
+
+void SaveVerifyAfterSet(PrivateProfile& f, const ProgramState& s)
+{
+    f.writeBool(QStringLiteral("Program"), QStringLiteral("VerifyAfterSet"), s.VerifyAfterSet);
     f.commit();
 }
 

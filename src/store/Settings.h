@@ -28,4 +28,10 @@ void LoadSettings(const PrivateProfile& file, ProgramState& state);
 // Throws OperationError "Unable to write to ..." when the file cannot be written.
 void SaveSettings(PrivateProfile& file, const ProgramState& state);
 
+// The choices of the Settings menu, each written and committed as soon as it is made: the
+// interface language ([Ver] CEO) and the read-back after a set ([Program] VerifyAfterSet).
+// Throw OperationError "Unable to write to ..." when the file cannot be written.
+void SaveLanguage(PrivateProfile& file, const ProgramState& state);
+void SaveVerifyAfterSet(PrivateProfile& file, const ProgramState& state);
+
 } // namespace Settings
