@@ -3,6 +3,7 @@
 #include "app/Branding.h"
 #include "app/FieldInput.h"
 #include "app/FormBuilder.h"
+#include "app/FrameMonitorDock.h"
 #include "app/MainController.h"
 #include "app/Portset.h"
 #include "app/QtTranslations.h"
@@ -12,7 +13,10 @@
 #include "core/GlobleVar.h"
 #include "core/Guarded.h"
 #include "core/WindowRules.h"
+#include "net/RelayConnection.h"
 #include "params/ParameterFields.h"
+#include "protocol/FrameMonitor.h"
+#include "protocol/ReceiveAssembler.h"
 #include "serial/SerialLibrary.h"
 #include "serial/SerialPortSession.h"
 #include "store/PrivateProfile.h"
@@ -31,13 +35,13 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <climits>
+#include <utility>
 
 namespace {
 
-#include <QTranslator>
 constexpr int kSearchPeriodMs = 300;
-#include <utility>
 constexpr int kSmsStepPeriodMs = 5000;
 constexpr int kPanelWidths[] = {250, 160, 0};
 constexpr int kDesignWidth = 880;
@@ -115,6 +119,14 @@ TForm1::TForm1(ProgramState& state, ISerialLibrary& serial, IPrompter& prompter,
     m_portDialog = new TfrmPortSet(m_state, *m_serialPort, this);
     m_aboutBox = new TForm3(m_state, this);
     m_controller = new MainController(m_state, *this, m_clock);
+    // The frame monitor hears both roads from the start, whether it is shown or not.
+    m_frameMonitor = new FrameMonitorDock(m_state, m_prompter, m_clock, *this);
+    if (auto* entry = qobject_cast<QAction*>(m_form->object(QStringLiteral("MenuFrameMonitor"))))
+        m_frameMonitor->bindMenuEntry(*entry);
+    connect(this, &TForm1::languageChanged, m_frameMonitor, &FrameMonitorDock::applyLanguage);
+    m_serialPort->setFrameTap(&m_frameMonitor->monitor());
+    m_controller->receiver().setFrameTap(&m_frameMonitor->monitor());
+    m_controller->relay().setFrameTap(&m_frameMonitor->monitor());
     m_serialPort->start();
 }
 
@@ -171,6 +183,13 @@ void TForm1::connectControls()
     connect(action("MenuComSetting"), &QAction::triggered, this,
             guarded(&TForm1::MenuComSettingClick));
     connect(action("MenuAbout"), &QAction::triggered, this, guarded(&TForm1::MenuAboutClick));
+    connect(action("MenuVerifyAfterSet"), &QAction::triggered, this,
+            guarded(&TForm1::MenuVerifyAfterSetClick));
+    for (const bool english : {false, true}) {
+        connect(
+            action(english ? "MenuLanguageEn" : "MenuLanguageCn"), &QAction::triggered, this,
+            [this, english] { runGuarded(m_prompter, [this, english] { setLanguage(english); }); });
+    }
 
     for (const char* name : {"SpeedButtonSearch", "SpeedButtonExit"}) {
         QAbstractButton* b = button(name);
@@ -183,13 +202,6 @@ void TForm1::FormCreate()
 {
     m_state.WorkDir = QDir::currentPath();
     Settings::LoadSettings(PrivateProfile(Settings::configPath(m_state.WorkDir)), m_state);
-    connect(action("MenuVerifyAfterSet"), &QAction::triggered, this,
-            guarded(&TForm1::MenuVerifyAfterSetClick));
-    for (const bool english : {false, true}) {
-        connect(
-            action(english ? "MenuLanguageEn" : "MenuLanguageCn"), &QAction::triggered, this,
-            [this, english] { runGuarded(m_prompter, [this, english] { setLanguage(english); }); });
-    }
     // Before any box: a port that fails to open shows one at once.
     m_qtTranslator = QtTranslations::installFor(m_state.Language, this);
     showInterfaceChoices();
@@ -263,18 +275,6 @@ void TForm1::FormShow()
                            [this] { runGuarded(m_prompter, [this] { showSearchHint(); }); });
 }
 
-void TForm1::showSearchHint()
-{
-    m_prompter.information(m_state.pick(kSearchHintEn, kSearchHintCn));
-}
-
-void TForm1::FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    runGuarded(m_prompter, [this] {
-        PrivateProfile file(Settings::configPath(m_state.WorkDir));
 void TForm1::applyWindowLanguage(bool english)
 {
     setFont(windowFont(english));
@@ -324,6 +324,18 @@ void TForm1::showInterfaceChoices()
     m_form->setChecked(QStringLiteral("MenuVerifyAfterSet"), m_state.VerifyAfterSet);
 }
 
+void TForm1::showSearchHint()
+{
+    m_prompter.information(m_state.pick(kSearchHintEn, kSearchHintCn));
+}
+
+void TForm1::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    runGuarded(m_prompter, [this] {
+        PrivateProfile file(Settings::configPath(m_state.WorkDir));
         Settings::SaveSettings(file, m_state);
     });
 }

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class FrameMonitorDock;
 class IClock;
 class MainController;
 class IFormView;
@@ -18,8 +19,8 @@ class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
 class QTimer;
-class SerialPortSession;
 class QTranslator;
+class SerialPortSession;
 class TForm3;
 class TfrmPortSet;
 class WidgetForm;
@@ -60,6 +61,8 @@ public:
     [[nodiscard]] SerialPortSession& serialPort() { return *m_serialPort; }
     [[nodiscard]] ISerialLibrary& serialLibrary() { return m_serial; }
     [[nodiscard]] TForm3& aboutBox() { return *m_aboutBox; }
+    // View › Frame Monitor: every frame of both roads.
+    [[nodiscard]] FrameMonitorDock& frameMonitor() { return *m_frameMonitor; }
 
     // The timers, also findable by their names ("Timer2" ...).
     [[nodiscard]] QTimer& timer(TimerId id) const { return *m_timers[int(id) - kFirstTimer]; }
@@ -72,9 +75,6 @@ public:
     bool setCurrentPage(const QString& page);
     [[nodiscard]] QString currentPage() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     // Settings › Language: switches the whole interface at once and keeps the choice in
     // Config.ini. The window's own texts change here; the rest follows languageChanged.
     void setLanguage(bool english);
@@ -82,6 +82,9 @@ protected:
 Q_SIGNALS:
     void languageChanged(bool english);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -93,13 +96,13 @@ private:
     void fitToScreen();
     void FormClose();
     void showSearchHint();
-
-    // The window's own rules, each on the user's signal.
-    void RadioButtonWorkModeClick();
     // Fonts, captions, lists, limits, title and the rules that differ between the languages.
     void applyWindowLanguage(bool english);
     void showInterfaceChoices();
     void MenuVerifyAfterSetClick();
+
+    // The window's own rules, each on the user's signal.
+    void RadioButtonWorkModeClick();
     void ComboBox1Change();
     void ComboBox7Change();
     void CheckBox4Click();
@@ -128,6 +131,7 @@ private:
     TfrmPortSet* m_portDialog = nullptr;
     TForm3* m_aboutBox = nullptr;
     MainController* m_controller = nullptr;
+    FrameMonitorDock* m_frameMonitor = nullptr;
     QTranslator* m_qtTranslator = nullptr; // Qt's own Chinese texts, while the interface is Chinese
     QString m_statusTexts[3];              // as written; the panels show them on one line
 };

@@ -22,15 +22,26 @@ void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, co
     box.exec();
 }
 
-std::optional<QString> runFileDialog(QWidget* parent, const QString& dir,
-                                     QFileDialog::AcceptMode mode)
+// The kind of file a dialog is for: its filter, its default suffix, its object name.
+struct FileKind
 {
-    QFileDialog dialog(parent, QString(), dir, QStringLiteral("*.ini (*.ini)"));
-    dialog.setObjectName(QStringLiteral("ParameterFileDialog"));
+    const char* filter;
+    const char* suffix;
+    const char* objectName;
+};
+constexpr FileKind kParameterFile{"*.ini (*.ini)", "ini", "ParameterFileDialog"};
+constexpr FileKind kTextFile{"*.txt (*.txt)", "txt", "TextFileDialog"};
+
+std::optional<QString> runFileDialog(QWidget* parent, const QString& dir,
+                                     QFileDialog::AcceptMode mode,
+                                     const FileKind& kind = kParameterFile)
+{
+    QFileDialog dialog(parent, QString(), dir, QString::fromLatin1(kind.filter));
+    dialog.setObjectName(QString::fromLatin1(kind.objectName));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("ini"));
+    dialog.setDefaultSuffix(QString::fromLatin1(kind.suffix));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
@@ -80,4 +91,9 @@ std::optional<QString> QtPrompter::openFileName(const QString& dir)
 std::optional<QString> QtPrompter::saveFileName(const QString& dir)
 {
     return runFileDialog(m_parent, dir, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtPrompter::saveTextFileName(const QString& dir)
+{
+    return runFileDialog(m_parent, dir, QFileDialog::AcceptSave, kTextFile);
 }

@@ -22,6 +22,7 @@ public:
                                                   const QString& prompt) override;
     [[nodiscard]] std::optional<QString> openFileName(const QString& dir) override;
     [[nodiscard]] std::optional<QString> saveFileName(const QString& dir) override;
+    [[nodiscard]] std::optional<QString> saveTextFileName(const QString& dir) override;
 
 private:
     QWidget* m_parent;

@@ -102,6 +102,9 @@ std::vector<ControlDef> build()
         {.name = "MenuHelp", .kind = K::Menu, .caption = {"帮助", "help"}},
         {.name = "MenuAbout", .kind = K::MenuItem, .parent = "MenuHelp", .caption = {"关于", "About"}},
         {.name = "MenuHelpHelp", .kind = K::MenuItem, .parent = "MenuHelp", .caption = {"帮助", "Help"}},
+        // After the menus of the design: panels of our own that the user shows when needed.
+        {.name = "MenuView", .kind = K::Menu, .caption = {"查看", "View"}},
+        {.name = "MenuFrameMonitor", .kind = K::MenuItem, .parent = "MenuView", .caption = {"帧监视器", "Frame Monitor"}},
     });
 
     // Pages, in tab order

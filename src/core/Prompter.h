@@ -25,4 +25,7 @@ public:
     // name chosen, an empty one when the user gave none, nothing when cancelled.
     [[nodiscard]] virtual std::optional<QString> openFileName(const QString& dir) = 0;
     [[nodiscard]] virtual std::optional<QString> saveFileName(const QString& dir) = 0;
+    // The save dialog for a text file (the frame monitor's session): filtered to *.txt, a name
+    // without extension gets ".txt"; otherwise as saveFileName.
+    [[nodiscard]] virtual std::optional<QString> saveTextFileName(const QString& dir) = 0;
 };

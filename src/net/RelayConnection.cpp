@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "core/Feedback.h"
+#include "core/FrameTap.h"
 #include "core/GlobleVar.h"
 #include "core/NetworkView.h"
 #include "core/Prompter.h"
@@ -184,11 +185,20 @@ void RelayConnection::logSent(const QByteArray& bytes)
         m_feedback.appendLog(QStringLiteral("Send:") + Conversions::BytesToHex(bytes, true));
 }
 
+bool RelayConnection::tcpWrite(const QByteArray& bytes)
+{
+    if (!m_tcp.write(bytes))
+        return false;
+    if (m_tap)
+        m_tap->frame(FrameDirection::Send, FrameRoad::Tcp, 0, bytes);
+    return true;
+}
+
 bool RelayConnection::tcpSend(const QByteArray& bytes, Origin origin)
 {
     logSent(bytes);
     if (m_connected) {
-        if (m_tcp.write(bytes))
+        if (tcpWrite(bytes))
             return true;
         message(QStringLiteral("Send Error(TCP)!"),
                 QStringLiteral("向服务器TCP协议发送数据时出现错误！"));
@@ -228,6 +238,8 @@ bool RelayConnection::udpSend(const QByteArray& bytes)
         return false;
     }
     m_udp.send(bytes, host, quint16(m_state.UdpPort));
+    if (m_tap)
+        m_tap->frame(FrameDirection::Send, FrameRoad::Udp, 0, bytes);
     return true;
 }
 
@@ -337,7 +349,7 @@ void RelayConnection::onConnected()
     m_queueTimer.stop();
     const QList<QByteArray> waiting = std::exchange(m_queue, {});
     for (const QByteArray& bytes : waiting) {
-        if (!m_tcp.write(bytes)) {
+        if (!tcpWrite(bytes)) {
             message(QStringLiteral("Send Error(TCP)!"),
                     QStringLiteral("向服务器TCP协议发送数据时出现错误！"));
             break;
@@ -381,6 +393,8 @@ void RelayConnection::handleChunk(const QByteArray& chunk, Transport transport)
     if (chunk.isEmpty())
         return;
     const bool udp = transport == Transport::Udp;
+    if (m_tap)
+        m_tap->frame(FrameDirection::Receive, udp ? FrameRoad::Udp : FrameRoad::Tcp, 0, chunk);
     try {
         m_view->showReceived(QDateTime::currentDateTime());
         const RelayFrames::Answer answer = RelayFrames::Recognise(chunk, m_state);

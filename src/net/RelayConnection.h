@@ -21,6 +21,7 @@
 class IClientSocket;
 class IDatagramSocket;
 class IFeedback;
+class IFrameTap;
 class INetworkView;
 class IReplySink;
 struct ProgramState;
@@ -51,6 +52,10 @@ public:
     // The network dialog, which shows the log, the lamp and the connection state. Until it is
     // given, nothing is shown there.
     void setView(INetworkView& view);
+
+    // Told of every message that leaves (heartbeat, online check, command: after it was handed to
+    // the socket) and every chunk that comes in (the frame monitor); nullptr: nobody. Not owned.
+    void setFrameTap(IFrameTap* tap) { m_tap = tap; }
 
     // The connection at start, in network mode: TCP opens to the current server at once.
     void StartUp();
@@ -111,6 +116,8 @@ private:
     [[nodiscard]] bool hostKnown() const;
     void tellNoServer();
     void logSent(const QByteArray& bytes);
+    // Writes to the TCP connection; true when the socket took the bytes.
+    bool tcpWrite(const QByteArray& bytes);
     void dialogLog(const QString& line);
     void message(const QString& en, const QString& cn);
     [[nodiscard]] QString pick(const QString& en, const QString& cn) const;
@@ -124,6 +131,7 @@ private:
     QTimer& m_heartbeat;
     QTimer& m_onlineCheck;
     INetworkView* m_view;
+    IFrameTap* m_tap = nullptr;
 
     QString m_host; // set by the start-up step and by Connect
     quint16 m_port = 0;

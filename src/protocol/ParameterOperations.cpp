@@ -160,9 +160,40 @@ void ParameterOperations::SetGroup(int group)
         !passwordAccepted(QString::fromLatin1(row.passwordTitleEn), kPasswordPromptEn))
         return;
     const Commands set{Command::SetGroup, Command::NetSetGroup};
+    m_verification.clear();
     if (send(m_link, set.on(link), group, *records,
-             text(link == LinkKind::Network ? row.network : row.serial)))
+             text(link == LinkKind::Network ? row.network : row.serial))) {
+        if (m_state.VerifyAfterSet)
+            m_verification.expect(group, *records, SetUsesSmsModemEncoder(m_state, link));
         watch(m_link);
+    }
+}
+
+bool ParameterOperations::ReadBack()
+{
+    if (!m_verification.pending())
+        return false;
+    // The backup numbers and the IO alarm settings have reads of their own; the rest comes with
+    // all parameters.
+    const int group = m_verification.group();
+    const ReadRow& row = group == kReads[1].group   ? kReads[1]
+                         : group == kReads[2].group ? kReads[2]
+                                                    : kReads[0];
+    m_state.CurrentOperation = QStringLiteral("Verify");
+    const LinkKind link = m_link.kind();
+    const Commands read{row.command,
+                        row.command == Command::ReadAll ? Command::NetReadAll : row.command};
+    const Texts status =
+        link == LinkKind::Network
+            ? Texts{"Reading back by network to verify......", "正在通过网络回读校验......"}
+            : Texts{"Reading back to verify......", "正在回读校验......"};
+    if (send(m_link, read.on(link), row.group, {}, text(status))) {
+        watch(m_link);
+        return true;
+    }
+    m_verification.clear();
+    m_state.CurrentOperation = QStringLiteral("Set");
+    return false;
 }
 
 void ParameterOperations::watch(const ILink& link, std::function<void()> undo)

@@ -6,6 +6,7 @@
 
 #include "core/Link.h"
 #include "core/NetworkIo.h"
+#include "protocol/SetVerification.h"
 
 #include <QByteArray>
 #include <QString>
@@ -49,6 +50,11 @@ public:
     void SetIo(int outputs) override;
     void ReadIo() override;
 
+    // Verify after set: once the device has accepted a set, its group is read back without
+    // touching the fields. False when there is nothing to verify or the request could not go out.
+    bool ReadBack();
+    [[nodiscard]] SetVerification& verification() { return m_verification; }
+
     struct Texts
     {
         const char* en;
@@ -81,4 +87,5 @@ private:
     ILink& m_link;
     ILink& m_serial;
     ReplyWatch& m_watch;
+    SetVerification m_verification;
 };

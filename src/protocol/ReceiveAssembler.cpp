@@ -1,6 +1,7 @@
 #include "protocol/ReceiveAssembler.h"
 
 #include "core/Clock.h"
+#include "core/FrameTap.h"
 #include "core/GlobleVar.h"
 #include "serial/SerialPortSession.h"
 
@@ -96,5 +97,7 @@ void ReceiveAssembler::dispatchBuffer()
     // The block leaves the buffer before it is dispatched: what arrives while the dispatcher runs
     // (a box of its open) starts the next block.
     const QByteArray block = std::exchange(m_state.ReceiveBuffer, {});
+    if (m_tap)
+        m_tap->frame(FrameDirection::Receive, FrameRoad::Serial, m_state.PortNumber, block);
     m_dispatch(block);
 }

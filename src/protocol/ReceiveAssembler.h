@@ -15,6 +15,7 @@
 #include <functional>
 
 class IClock;
+class IFrameTap;
 class SerialPortSession;
 struct ProgramState;
 
@@ -53,6 +54,10 @@ public:
     // The wait the quiet timer was last started with, in milliseconds (-1: it is not waiting).
     [[nodiscard]] int quietWaitMs() const { return m_quiet.isActive() ? m_quiet.interval() : -1; }
 
+    // Told of every block handed to the dispatcher (the frame monitor); nullptr: nobody. Not
+    // owned.
+    void setFrameTap(IFrameTap* tap) { m_tap = tap; }
+
 private:
     void take();
     void dispatchBuffer();
@@ -66,4 +71,5 @@ private:
     Arrived m_arrived;
     QTimer m_quiet;
     bool m_on = false;
+    IFrameTap* m_tap = nullptr;
 };

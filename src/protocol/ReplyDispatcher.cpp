@@ -120,7 +120,8 @@ void ReplyDispatcher::DispatchReply(const QByteArray& block)
 
     const QString& op = m.state.CurrentOperation;
     const bool deviceOperation = op == QLatin1String("Search") || op == QLatin1String("Read") ||
-                                 op == QLatin1String("Set") || op == QLatin1String("Restar");
+                                 op == QLatin1String("Set") || op == QLatin1String("Restar") ||
+                                 op == QLatin1String("Verify");
     if (!deviceOperation) {
         m.sms.handleSmsReply(block);
         return;
@@ -200,6 +201,10 @@ void ReplyDispatcher::setAccepted(const QString& question, const QString& restar
     ReceivePause pause(m.receiving);
     IPrompter& boxes = m.feedback.prompter();
     if (m.state.CurrentOperation == QLatin1String("Set")) {
+        // With Verify after set the question waits for the read-back.
+        m_restartQuestion = question;
+        if (m.operations.ReadBack())
+            return;
         if (boxes.confirm(question))
             m.operations.Restart();
     } else if (m.state.CurrentOperation == QLatin1String("Restar")) {
@@ -230,6 +235,8 @@ void ReplyDispatcher::dtuSerialReply(const QString& code, const QString& hex)
         status(QStringLiteral("Set Failed!"), QStringLiteral("设置失败！"));
         boxes.warning(
             pick(QStringLiteral("Set parameters Failed!"), QStringLiteral("参数设置失败！")));
+    } else if (code == QLatin1String("91") && m.state.CurrentOperation == QLatin1String("Verify")) {
+        verified(records(hex, 5));
     } else if (code == QLatin1String("91")) {
         enable({"SpeedButton4", "SpeedButton6", "SpeedButton7", "SpeedButton16", "SpeedButton18",
                 "SpeedButton19"});
@@ -253,7 +260,9 @@ void ReplyDispatcher::dtuSerialReply(const QString& code, const QString& hex)
 
 void ReplyDispatcher::dtuNetworkReply(const QString& code, const QString& hex)
 {
-    if (code == QLatin1String("81")) {
+    if (code == QLatin1String("81") && m.state.CurrentOperation == QLatin1String("Verify")) {
+        verified(records(hex, 39));
+    } else if (code == QLatin1String("81")) {
         enable({"SpeedButton4", "SpeedButton6", "SpeedButton7", "SpeedButton22"});
         ParameterCodec::DecodeParameterRecords(m.form, m.feedback, records(hex, 39));
         parametersRead(false);
@@ -286,6 +295,43 @@ void ReplyDispatcher::parametersRead(bool alsoLog)
     if (alsoLog)
         m.feedback.appendLog(done);
     m.feedback.prompter().information(done);
+}
+
+void ReplyDispatcher::verified(const QString& records)
+{
+    const bool english = m.state.isEnglish();
+    const QList<SetVerification::Difference> differences =
+        m.operations.verification().compare(records, english, m.feedback);
+    m.state.CurrentOperation = QStringLiteral("Set");
+    IPrompter& boxes = m.feedback.prompter();
+    if (differences.isEmpty()) {
+        const QString same = pick(QStringLiteral("Verified: the device holds what was set."),
+                                  QStringLiteral("回读校验一致：设备保存的与设置的相同。"));
+        m.feedback.setStatus(StatusPanel::Operation, same);
+        m.feedback.appendLog(same);
+    } else {
+        const QString count = QString::number(differences.size());
+        m.feedback.setStatus(StatusPanel::Operation,
+                             pick(QStringLiteral("Verify failed: %1 field(s) differ!"),
+                                  QStringLiteral("回读校验不一致：%1 个字段不同！"))
+                                 .arg(count));
+        QStringList lines{pick(QStringLiteral("Read back after the set, %1 field(s) differ from "
+                                              "what was sent:"),
+                               QStringLiteral("设置后回读，%1 个字段与设置的不同："))
+                              .arg(count)};
+        for (const SetVerification::Difference& d : differences)
+            lines << pick(QStringLiteral("%1: sent \"%2\", read back \"%3\""),
+                          QStringLiteral("%1：设置为“%2”，回读为“%3”"))
+                         .arg(d.field, d.sent, d.readBack);
+        for (const QString& line : lines)
+            m.feedback.appendLog(line);
+        ReceivePause pause(m.receiving);
+        boxes.warning(lines.join(QStringLiteral("\r\n")));
+    }
+    // Then, as after any accepted set, the restart that makes the parameters take effect.
+    ReceivePause pause(m.receiving);
+    if (boxes.confirm(m_restartQuestion))
+        m.operations.Restart();
 }
 
 void ReplyDispatcher::pinReport(int pin, int value)

@@ -48,10 +48,13 @@ private:
     void searchAnswered(const QString& hex, bool smsModem);
     void setAccepted(const QString& question, const QString& restarted, const QString& setDone);
     void parametersRead(bool alsoLog);
+    // The read-back of a verified set has come: the differences, then the restart question.
+    void verified(const QString& records);
     void pinReport(int pin, int value);
     void status(const QString& en, const QString& cn);
     void enable(std::initializer_list<const char*> names);
     [[nodiscard]] QString pick(const QString& en, const QString& cn) const;
 
     Context m;
+    QString m_restartQuestion; // asked once the read-back of a verified set is compared
 };

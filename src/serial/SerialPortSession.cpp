@@ -2,6 +2,7 @@
 
 #include "core/Choices.h"
 #include "core/Feedback.h"
+#include "core/FrameTap.h"
 #include "core/GlobleVar.h"
 #include "core/Prompter.h"
 #include "serial/SerialLibrary.h"
@@ -244,7 +245,11 @@ void SerialPortSession::Close()
 
 bool SerialPortSession::SendSerialFrame(const QByteArray& frame)
 {
-    return m_commFun.SerialWrite(m_state.PortNumber, frame, static_cast<int>(frame.size()));
+    const int port = m_state.PortNumber;
+    const bool written = m_commFun.SerialWrite(port, frame, static_cast<int>(frame.size()));
+    if (written && m_tap)
+        m_tap->frame(FrameDirection::Send, FrameRoad::Serial, port, frame);
+    return written;
 }
 
 QByteArray SerialPortSession::poll()

@@ -13,6 +13,7 @@
 #include <QString>
 
 class IFeedback;
+class IFrameTap;
 class ISerialLibrary;
 struct ProgramState;
 
@@ -59,6 +60,8 @@ public:
 
     // Writes one frame to PortNumber; never retries, never waits for the answer.
     bool SendSerialFrame(const QByteArray& frame);
+    // Told of every frame written (the frame monitor); nullptr: nobody. Not owned.
+    void setFrameTap(IFrameTap* tap) { m_tap = tap; }
     // The bytes received since the last poll.
     [[nodiscard]] QByteArray poll();
 
@@ -89,4 +92,5 @@ private:
     TCommFun m_commFun;
     LineChoice m_choice;
     QString m_portSettingsText;
+    IFrameTap* m_tap = nullptr;
 };

@@ -2,7 +2,9 @@
 // the first complete dialogue with a device, from the search to a set and its restart.
 #include "WindowOnPty.h"
 #include "app/MainController.h"
+#include "core/FormCatalogue.h"
 #include "params/ParameterCodec.h"
+#include "params/ParameterTables.h"
 #include "protocol/DeviceSearch.h"
 
 #include <QTimer>
@@ -64,6 +66,12 @@ protected:
     }
 
     QString status() const { return window->status(StatusPanel::Operation); }
+    [[nodiscard]] QString restartQuestion() const
+    {
+        return tr("Set parameters Successfully,Will you restar DTU(Restar will exit setting "
+                  "status)？",
+                  "参数设置成功，需要现在重启使参数生效吗(重启后会退出参数配置状态)？");
+    }
     QTimer* timer(const char* name) const
     {
         return window->findChild<QTimer*>(QLatin1String(name));
@@ -178,6 +186,57 @@ TEST_P(Dialogue, ARefusedSetShowsSetFailed)
     click("SpeedButton7");
     ASSERT_TRUE(boxShown(tr("Set parameters Failed!", "参数设置失败！")));
     EXPECT_EQ(status(), tr("Set Failed!", "设置失败！"));
+}
+
+// Verify after set: the group is read back before the restart question, the fields keep what
+// the user set, and a value the device keeps otherwise is named with both values.
+TEST_P(Dialogue, VerifyAfterSetNamesAValueTheDeviceKeptOtherwise)
+{
+    ASSERT_NO_FATAL_FAILURE(startFoundAndRead());
+    const ParameterTables::EncodeRow& id = ParameterTables::dtuGroup(1)[0];
+    ASSERT_EQ(id.tag, 0x04);
+    const QString field = id.fields[0];
+    const QString sent = window->form().text(field);
+    ASSERT_FALSE(sent.isEmpty());
+    QString held = sent;
+    held.back() = QChar(held.back().unicode() ^ 1); // the device turns the last bit over
+    state.VerifyAfterSet = true;
+    sim.device().knobs().storeDifferently = 0x04;
+    sim.device().clearLogs();
+    prompter.clear();
+    prompter.confirmAnswers = {false};
+    click("SpeedButton4");
+    ASSERT_TRUE(boxShown(restartQuestion())) << prompter.texts().join(" | ").toStdString();
+
+    const QList<QByteArray>& frames = sim.device().receivedFrames();
+    ASSERT_EQ(frames.size(), 2) << "the set, then the read-back";
+    EXPECT_EQ(frames[1].left(2), QByteArray("\x7B\x94", 2));
+    const QStringList warnings = prompter.texts(Kind::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    const QString name = FormCatalogue::messageName(field, english());
+    const QString difference =
+        english() ? QString("%1: sent \"%2\", read back \"%3\"").arg(name, sent, held)
+                  : QStringLiteral("%1：设置为“%2”，回读为“%3”").arg(name, sent, held);
+    EXPECT_EQ(warnings[0], tr("Read back after the set, 1 field(s) differ from what was sent:",
+                              "设置后回读，1 个字段与设置的不同：") +
+                               "\r\n" + difference);
+    EXPECT_TRUE(window->logLines().contains(difference));
+    EXPECT_EQ(window->form().text(field), sent) << "the read-back leaves the fields alone";
+    EXPECT_EQ(status(), tr("Verify failed: 1 field(s) differ!", "回读校验不一致：1 个字段不同！"));
+}
+
+TEST_P(Dialogue, VerifyAfterSetSaysSoWhenTheDeviceHoldsWhatWasSent)
+{
+    ASSERT_NO_FATAL_FAILURE(startFoundAndRead());
+    state.VerifyAfterSet = true;
+    prompter.clear();
+    prompter.confirmAnswers = {true};
+    click("SpeedButton4");
+    ASSERT_TRUE(boxShown(restartQuestion())) << prompter.texts().join(" | ").toStdString();
+    EXPECT_TRUE(logged(
+        tr("Verified: the device holds what was set.", "回读校验一致：设备保存的与设置的相同。")));
+    EXPECT_TRUE(prompter.texts(Kind::Warning).isEmpty());
+    ASSERT_TRUE(boxShown(tr("Restar successfully!", "重启成功！"))) << "the restart follows";
 }
 
 TEST_P(Dialogue, AnSmsModemSetRestartsAtOnceAndReopensThePort)

@@ -2,7 +2,8 @@
 // as received bytes (the receive path's hex text) or as raw characters (odd digit counts, garbage
 // digits); then every group of the filled window must still encode to well-formed records, the
 // set frame must be built exactly when the values fit, and a fitting set read back and sent again
-// must give the same bytes. Any other outcome aborts the run.
+// must give the same bytes. Any other outcome aborts the run. The frame monitor's describer reads
+// the same bytes as any frame.
 #include "MemoryForm.h"
 #include "core/Conversions.h"
 #include "core/Feedback.h"
@@ -11,6 +12,7 @@
 #include "params/ParameterCodec.h"
 #include "params/ParameterTables.h"
 #include "protocol/CommandBuilder.h"
+#include "protocol/FrameDescriber.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +30,7 @@ public:
     std::optional<QString> password(const QString&, const QString&) override { return {}; }
     std::optional<QString> openFileName(const QString&) override { return {}; }
     std::optional<QString> saveFileName(const QString&) override { return {}; }
+    std::optional<QString> saveTextFileName(const QString&) override { return {}; }
 };
 
 class LogOnlyFeedback final : public IFeedback
@@ -142,6 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The conversions the decoders use, on the raw text too.
     (void)ParameterCodec::Ucs2HexToText(hex);
     (void)ParameterCodec::SplitControlNumbers(QString::fromLatin1(bytes));
+
+    // The frame monitor puts the same bytes into words, as any frame of either road and direction.
+    for (const FrameRoad road : {FrameRoad::Serial, FrameRoad::Tcp, FrameRoad::Udp}) {
+        for (const FrameDirection direction : {FrameDirection::Send, FrameDirection::Receive})
+            (void)FrameDescriber::Describe(direction, road, bytes,
+                                           {bool(selector & 4), smsModem ? 1 : 0});
+    }
 
     for (int group = 0; group <= ParameterTables::kDtuGroupCount + 1; ++group)
         checkGroup(form, group, false);

@@ -9,11 +9,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
-// "" is idle; the last two are names no operation uses.
-const char* const kOperations[] = {"", "Search", "Read", "Set", "Restar", "SMS", "Restore", "?"};
+// "" is idle; "Restore" and "?" are names no operation of the tool sets.
+const char* const kOperations[] = {"",    "Search",  "Read",   "Set", "Restar",
+                                   "SMS", "Restore", "Verify", "?"};
 
 bool known(const QString& operation)
 {
@@ -52,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (int n = 0; n < 6 && !in.atEnd(); ++n) {
         if (n == 0 || (mode & 0x40))
-            rig.state.CurrentOperation = QLatin1String(kOperations[(operation >> (n % 3)) % 8]);
+            rig.state.CurrentOperation =
+                QLatin1String(kOperations[(operation >> (n % 3)) % std::size(kOperations)]);
         rig.dispatcher.DispatchReply(in.block());
         if (!known(rig.state.CurrentOperation)) {
             std::fprintf(stderr, "unknown operation after a reply: %s\n",

@@ -69,6 +69,12 @@ std::optional<QString> ScriptedPrompter::saveFileName(const QString& dir)
     return fileAnswer();
 }
 
+std::optional<QString> ScriptedPrompter::saveTextFileName(const QString& dir)
+{
+    record(Kind::SaveTextFile, dir);
+    return fileAnswer();
+}
+
 QStringList ScriptedPrompter::texts() const
 {
     QStringList out;

@@ -20,7 +20,8 @@ public:
         Confirm,
         Password,
         OpenFile,
-        SaveFile
+        SaveFile,
+        SaveTextFile
     };
 
     struct Asked
@@ -38,6 +39,7 @@ public:
                                                   const QString& prompt) override;
     [[nodiscard]] std::optional<QString> openFileName(const QString& dir) override;
     [[nodiscard]] std::optional<QString> saveFileName(const QString& dir) override;
+    [[nodiscard]] std::optional<QString> saveTextFileName(const QString& dir) override;
 
     // Script: answers are taken in order; without one, confirm says No, password and file
     // dialogs are cancelled.

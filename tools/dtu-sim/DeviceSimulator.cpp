@@ -238,10 +238,16 @@ void DeviceSimulator::handleCommand(const QByteArray& received)
         return;
     }
     switch (code) {
-    case Code::Read:
-        answer(frame(Code::Set,
-                     payload.isEmpty() ? parameters().readAll() : parameters().read(payload)));
+    case Code::Read: {
+        QByteArray reply = frame(Code::Set, payload.isEmpty() ? parameters().readAll()
+                                                              : parameters().read(payload));
+        if (m_knobs.cutReadReplies && reply.size() > 9) {
+            reply.remove(reply.size() - 5, 4);
+            Q_EMIT noted(QStringLiteral("read reply cut: 4 bytes lost"));
+        }
+        answer(reply);
         return;
+    }
     case Code::Set: {
         if (m_knobs.refuseSets) {
             Q_EMIT noted(QStringLiteral("refusing sets"));
@@ -251,6 +257,8 @@ void DeviceSimulator::handleCommand(const QByteArray& received)
         const ParameterStore::SetResult result = parameters().apply(payload);
         if (!result.accepted)
             Q_EMIT noted(QStringLiteral("set refused: %1").arg(result.problem));
+        else if (m_knobs.storeDifferently >= 0)
+            parameters().alter(quint8(m_knobs.storeDifferently));
         answer(frame(result.accepted ? Code::Accepted : Code::Refused));
         return;
     }

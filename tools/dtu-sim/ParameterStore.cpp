@@ -121,6 +121,13 @@ bool ParameterStore::setValue(quint8 tag, const QByteArray& value)
     return true;
 }
 
+void ParameterStore::alter(quint8 tag)
+{
+    const auto it = m_values.find(tag);
+    if (it != m_values.end() && !it->second.isEmpty())
+        it->second.back() = char(it->second.back() ^ 0x01);
+}
+
 void ParameterStore::remove(quint8 tag)
 {
     m_values.erase(tag);

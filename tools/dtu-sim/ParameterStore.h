@@ -45,6 +45,9 @@ public:
     // For tests and the console: holds any tag; false for a value no record can carry.
     bool setValue(quint8 tag, const QByteArray& value);
     void remove(quint8 tag);
+    // Keeps a value other than the one it was sent: the lowest bit of the last byte of the
+    // tag's value turns over (a digit becomes its neighbour). Nothing for a tag not held.
+    void alter(quint8 tag);
     // The tags held, in read-all order.
     [[nodiscard]] QList<quint8> tags() const;
 

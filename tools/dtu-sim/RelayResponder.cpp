@@ -272,6 +272,8 @@ QByteArray RelayResponder::actOnFrame(const QByteArray& frame)
         const ParameterStore::SetResult result = store.apply(records);
         if (!result.accepted)
             Q_EMIT noted(QStringLiteral("set refused: %1").arg(result.problem));
+        else if (m_dtu.knobs().storeDifferently >= 0)
+            store.alter(quint8(m_dtu.knobs().storeDifferently));
         return reply(result.accepted ? Reply::Accepted : Reply::Refused);
     }
     case Command::Restore:

@@ -47,6 +47,10 @@ struct Options
                              QStringLiteral("hex")};
     QCommandLineOption refuseSets{QStringLiteral("refuse-sets"),
                                   QStringLiteral("Answer every set with 7B 93 00 00 7C.")};
+    QCommandLineOption storeDifferently{
+        QStringLiteral("store-differently"),
+        QStringLiteral("Keep the value of this tag (hex) altered after every accepted set."),
+        QStringLiteral("tag")};
     QCommandLineOption silent{QStringLiteral("silent"),
                               QStringLiteral("Answer nothing (the device still acts).")};
     QCommandLineOption smsRestartDelay{QStringLiteral("sms-restart-delay"),
@@ -113,12 +117,35 @@ struct Options
 
     void addTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({help,           smsModem,     hardware,        software,    window,
-                           powerOn,        powerOnAfter, pieces,          gap,         noise,
-                           refuseSets,     silent,       smsRestartDelay, smsResult,   writeConfig,
-                           link,           com,          relay,           relayDtuId,  relayRefuse,
-                           relayDropAfter, relaySplit,   relaySplitGap,   relaySilent, relayOffline,
-                           relayWrongId,   relayIo6,     relayIo10});
+        parser.addOptions({help,
+                           smsModem,
+                           hardware,
+                           software,
+                           window,
+                           powerOn,
+                           powerOnAfter,
+                           pieces,
+                           gap,
+                           noise,
+                           refuseSets,
+                           silent,
+                           smsRestartDelay,
+                           smsResult,
+                           writeConfig,
+                           link,
+                           com,
+                           relay,
+                           relayDtuId,
+                           relayRefuse,
+                           relayDropAfter,
+                           relaySplit,
+                           relaySplitGap,
+                           relaySilent,
+                           relayOffline,
+                           relayWrongId,
+                           relayIo6,
+                           relayIo10,
+                           storeDifferently});
     }
 
     // The options that mean something only with --relay.
@@ -326,6 +353,16 @@ SimCommandLine SimCommandLine::parse(const QStringList& args)
     if (parser.isSet(o.software))
         out.knobs.softwareVersion = parser.value(o.software);
     out.knobs.refuseSets = parser.isSet(o.refuseSets);
+    if (parser.isSet(o.storeDifferently)) {
+        bool ok = false;
+        const uint tag = parser.value(o.storeDifferently).toUInt(&ok, 16);
+        if (!ok || tag > 0xFF) {
+            out.error = QStringLiteral(
+                "--store-differently: a tag of two hex digits (需要两位十六进制标签)");
+            return out;
+        }
+        out.knobs.storeDifferently = int(tag);
+    }
     out.knobs.silent = parser.isSet(o.silent);
     out.powerOnAtStart = parser.isSet(o.powerOn);
     out.writeConfigDir = parser.value(o.writeConfig);

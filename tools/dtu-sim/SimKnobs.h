@@ -31,6 +31,12 @@ struct SimKnobs
 
     // Sets are answered 7B 93 00 00 7C and change nothing.
     bool refuseSets = false;
+    // An accepted set keeps the value of this tag altered (ParameterStore::alter), as a device
+    // that stores something other than it was sent; -1: every value as sent.
+    int storeDifferently = -1;
+    // Reads are answered with four bytes lost before the end byte, as a noisy line loses them:
+    // the length field and the end byte stay, the last record comes cut.
+    bool cutReadReplies = false;
     // Nothing is sent at all; the device still acts on what it receives, as if its answers were
     // lost on the line.
     bool silent = false;
