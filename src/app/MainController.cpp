@@ -1,5 +1,6 @@
 #include "app/MainController.h"
 
+#include "app/DifferenceMarks.h"
 #include "app/MainForm.h"
 #include "app/Unit5.h"
 #include "app/Unit_ChangeMode.h"
@@ -7,6 +8,7 @@
 #include "app/Unit_options.h"
 #include "app/WidgetForm.h"
 #include "core/Clock.h"
+#include "core/FormCatalogue.h"
 #include "core/GlobleVar.h"
 #include "core/Guarded.h"
 #include "net/QtClientSocket.h"
@@ -92,6 +94,35 @@ MainController::~MainController()
 void MainController::DispatchReply(const QByteArray& block)
 {
     m_dispatcher->DispatchReply(block);
+}
+
+void MainController::showFileDifferences()
+{
+    DeviceFileDifferences& lastRead = m_operations->lastRead();
+    if (!lastRead.hasDevice())
+        return; // nothing read yet: nothing to compare with
+    const bool english = m_state.isEnglish();
+    const QList<DeviceFileDifferences::Difference> differences =
+        lastRead.compare(m_window.form(), english);
+    m_window.differenceMarks().show(differences, english);
+    const QString summary =
+        differences.isEmpty()
+            ? m_state.pick(QStringLiteral("The file holds what the device gave in its last read."),
+                           QStringLiteral("文件与设备上次读取的参数相同。"))
+            : m_state
+                  .pick(QStringLiteral("%1 field(s) of the file differ from the device's last "
+                                       "read (marked)."),
+                        QStringLiteral("文件中有 %1 个字段与设备上次读取的不同（已标出）。"))
+                  .arg(differences.size());
+    m_window.setStatus(StatusPanel::Operation, summary);
+    m_window.appendLog(summary);
+    for (const DeviceFileDifferences::Difference& d : differences) {
+        const QString name = FormCatalogue::messageName(d.field, english);
+        m_window.appendLog(m_state
+                               .pick(QStringLiteral("%1: device \"%2\", file \"%3\""),
+                                     QStringLiteral("%1：设备“%2”，文件“%3”"))
+                               .arg(name.isEmpty() ? d.field : name, d.device, d.file));
+    }
 }
 
 void MainController::showNetworkDialog()
@@ -202,7 +233,8 @@ void MainController::connectControls()
          }},
         {"MenuGetParams",
          [this] {
-             m_files->GetParameters();
+             if (m_files->GetParameters())
+                 showFileDifferences();
          }},
         {"MenuSaveAs",
          [this] {
@@ -210,7 +242,8 @@ void MainController::connectControls()
          }},
         {"MenuLoadFile",
          [this] {
-             m_files->LoadFile();
+             if (m_files->LoadFile())
+                 showFileDifferences();
          }},
         {"MenuChangeMode",
          [this] {

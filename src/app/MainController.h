@@ -52,6 +52,9 @@ private:
     // Blocks from the relay reach the dispatcher, which is made after the link they need.
     void DispatchReply(const QByteArray& block) override;
     void showNetworkDialog();
+    // A parameter file was loaded: the fields it holds otherwise than the device's last read are
+    // marked, and counted in the status panel and the log.
+    void showFileDifferences();
 
     ProgramState& m_state;
     TForm1& m_window;

@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/Branding.h"
+#include "app/DifferenceMarks.h"
 #include "app/FieldInput.h"
 #include "app/FormBuilder.h"
 #include "app/FrameMonitorDock.h"
@@ -120,6 +121,7 @@ TForm1::TForm1(ProgramState& state, ISerialLibrary& serial, IPrompter& prompter,
     m_aboutBox = new TForm3(m_state, this);
     m_controller = new MainController(m_state, *this, m_clock);
     // The frame monitor hears both roads from the start, whether it is shown or not.
+    m_differenceMarks = new DifferenceMarks(*m_form, this);
     m_frameMonitor = new FrameMonitorDock(m_state, m_prompter, m_clock, *this);
     if (auto* entry = qobject_cast<QAction*>(m_form->object(QStringLiteral("MenuFrameMonitor"))))
         m_frameMonitor->bindMenuEntry(*entry);
@@ -387,6 +389,8 @@ void TForm1::CheckBox5Click()
 void TForm1::SpeedButtonClearClick()
 {
     clearLog();
+    // The summary of a file's differences was in the log: their marks go with it.
+    m_differenceMarks->clear();
 }
 
 void TForm1::SpeedButtonExitClick()

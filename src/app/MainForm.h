@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class DifferenceMarks;
 class FrameMonitorDock;
 class IClock;
 class MainController;
@@ -63,6 +64,8 @@ public:
     [[nodiscard]] TForm3& aboutBox() { return *m_aboutBox; }
     // View › Frame Monitor: every frame of both roads.
     [[nodiscard]] FrameMonitorDock& frameMonitor() { return *m_frameMonitor; }
+    // The fields a parameter file holds otherwise than the device's last read.
+    [[nodiscard]] DifferenceMarks& differenceMarks() { return *m_differenceMarks; }
 
     // The timers, also findable by their names ("Timer2" ...).
     [[nodiscard]] QTimer& timer(TimerId id) const { return *m_timers[int(id) - kFirstTimer]; }
@@ -132,6 +135,7 @@ private:
     TForm3* m_aboutBox = nullptr;
     MainController* m_controller = nullptr;
     FrameMonitorDock* m_frameMonitor = nullptr;
+    DifferenceMarks* m_differenceMarks = nullptr; // child QObject
     QTranslator* m_qtTranslator = nullptr; // Qt's own Chinese texts, while the interface is Chinese
     QString m_statusTexts[3];              // as written; the panels show them on one line
 };

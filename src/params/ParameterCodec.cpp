@@ -556,6 +556,11 @@ void DecodeParameterRecords(IFormView& form, IFeedback& feedback, QStringView he
     walkRecords(form, &feedback, hexText, &ParameterTables::dtuDecoding, UnknownTag::Skip);
 }
 
+void DecodeParameterRecords(IFormView& form, QStringView hexText)
+{
+    walkRecords(form, nullptr, hexText, &ParameterTables::dtuDecoding, UnknownTag::Skip);
+}
+
 void DecodeSmsModemRecords(IFormView& form, QStringView hexText)
 {
     walkRecords(form, nullptr, hexText, &ParameterTables::smsModemDecoding, UnknownTag::EndWalk);

@@ -59,6 +59,8 @@ struct SetRecords
 // forever, whatever the bytes; linear in the text. A record whose header (tag and length) is cut
 // off applies nothing; an empty backup server port (length 0) reads back empty.
 void DecodeParameterRecords(IFormView& form, IFeedback& feedback, QStringView hexText);
+// The same without a word to the log: for a copy of the values beside the window.
+void DecodeParameterRecords(IFormView& form, QStringView hexText);
 void DecodeSmsModemRecords(IFormView& form, QStringView hexText);
 
 [[nodiscard]] QString TextToUcs2Hex(const QString& text);

@@ -6,6 +6,7 @@
 
 #include "core/Link.h"
 #include "core/NetworkIo.h"
+#include "params/DeviceFileDifferences.h"
 #include "protocol/SetVerification.h"
 
 #include <QByteArray>
@@ -54,6 +55,8 @@ public:
     // touching the fields. False when there is nothing to verify or the request could not go out.
     bool ReadBack();
     [[nodiscard]] SetVerification& verification() { return m_verification; }
+    // The parameters as the device gave them in the last read, for a file loaded afterwards.
+    [[nodiscard]] DeviceFileDifferences& lastRead() { return m_lastRead; }
 
     struct Texts
     {
@@ -88,4 +91,5 @@ private:
     ILink& m_serial;
     ReplyWatch& m_watch;
     SetVerification m_verification;
+    DeviceFileDifferences m_lastRead;
 };

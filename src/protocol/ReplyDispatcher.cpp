@@ -240,7 +240,9 @@ void ReplyDispatcher::dtuSerialReply(const QString& code, const QString& hex)
     } else if (code == QLatin1String("91")) {
         enable({"SpeedButton4", "SpeedButton6", "SpeedButton7", "SpeedButton16", "SpeedButton18",
                 "SpeedButton19"});
-        ParameterCodec::DecodeParameterRecords(m.form, m.feedback, records(hex, 5));
+        const QString read = records(hex, 5);
+        ParameterCodec::DecodeParameterRecords(m.form, m.feedback, read);
+        m.operations.lastRead().deviceRead(read);
         parametersRead(false);
     } else if (code == QLatin1String("99")) {
         const QString mode = cut(hex, 7, 8);
@@ -264,7 +266,9 @@ void ReplyDispatcher::dtuNetworkReply(const QString& code, const QString& hex)
         verified(records(hex, 39));
     } else if (code == QLatin1String("81")) {
         enable({"SpeedButton4", "SpeedButton6", "SpeedButton7", "SpeedButton22"});
-        ParameterCodec::DecodeParameterRecords(m.form, m.feedback, records(hex, 39));
+        const QString read = records(hex, 39);
+        ParameterCodec::DecodeParameterRecords(m.form, m.feedback, read);
+        m.operations.lastRead().deviceRead(read);
         parametersRead(false);
     } else if (code == QLatin1String("A0")) {
         status(QStringLiteral("Set  Successfully!"), QStringLiteral("设置成功！"));
@@ -384,6 +388,7 @@ void ReplyDispatcher::smsModemBranch(QString hex)
     } else if (code == QLatin1String("91")) {
         enable({"SpeedButton11"});
         ParameterCodec::DecodeSmsModemRecords(m.form, records(hex, 5));
+        m.operations.lastRead().forget();
         // The Chinese interface also logs it.
         parametersRead(!m.state.isEnglish());
     } else if (code == QLatin1String("9B")) {

@@ -38,16 +38,19 @@ void SetVerification::expect(int group, QByteArray records, bool smsModemRecords
 QList<SetVerification::Difference> SetVerification::compare(QStringView readBackHex, bool english,
                                                             IFeedback& feedback)
 {
-    const auto decode = [&](FieldValues& values, QStringView hex) {
+    // What was sent is decoded without a word to the log: its lines belong to what came back.
+    const auto decode = [&](FieldValues& values, QStringView hex, IFeedback* log) {
         if (m_smsModem)
             ParameterCodec::DecodeSmsModemRecords(values, hex);
+        else if (log)
+            ParameterCodec::DecodeParameterRecords(values, *log, hex);
         else
-            ParameterCodec::DecodeParameterRecords(values, feedback, hex);
+            ParameterCodec::DecodeParameterRecords(values, hex);
     };
     FieldValues sent;
-    decode(sent, Conversions::BytesToHex(m_records, false));
+    decode(sent, Conversions::BytesToHex(m_records, false), nullptr);
     FieldValues readBack;
-    decode(readBack, readBackHex);
+    decode(readBack, readBackHex, &feedback);
     const QSet<quint8> tagsRead = tagsOf(readBackHex);
     const auto rows =
         m_smsModem ? ParameterTables::smsModemGroup(m_group) : ParameterTables::dtuGroup(m_group);

@@ -64,9 +64,9 @@ void ParameterFileActions::SaveParameters()
     save(Settings::configPath(m_state.WorkDir));
 }
 
-void ParameterFileActions::GetParameters()
+bool ParameterFileActions::GetParameters()
 {
-    (void)load(Settings::configPath(m_state.WorkDir));
+    return load(Settings::configPath(m_state.WorkDir));
 }
 
 void ParameterFileActions::SaveAs()
@@ -83,14 +83,16 @@ void ParameterFileActions::SaveAs()
     m_feedback.appendLog(QStringLiteral("成功保存参数文件：") + fullName(path));
 }
 
-void ParameterFileActions::LoadFile()
+bool ParameterFileActions::LoadFile()
 {
     const std::optional<QString> chosen = m_feedback.prompter().openFileName(m_state.WorkDir);
     if (!chosen || chosen->isEmpty()) {
         // The tool has always said this when the open dialog is left without a file.
         m_feedback.prompter().warning(kNoFileName);
-        return;
+        return false;
     }
-    if (load(*chosen))
-        m_feedback.appendLog(QStringLiteral("成功读取参数文件：") + fullName(*chosen));
+    if (!load(*chosen))
+        return false;
+    m_feedback.appendLog(QStringLiteral("成功读取参数文件：") + fullName(*chosen));
+    return true;
 }

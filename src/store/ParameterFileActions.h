@@ -15,10 +15,11 @@ class ParameterFileActions
 public:
     ParameterFileActions(const ProgramState& state, IFormView& form, IFeedback& feedback);
 
-    void SaveParameters(); // into Config.ini
-    void GetParameters();  // from Config.ini
+    // The loads are true when a file's values went into the fields.
+    void SaveParameters();              // into Config.ini
+    [[nodiscard]] bool GetParameters(); // from Config.ini
     void SaveAs();
-    void LoadFile();
+    [[nodiscard]] bool LoadFile();
 
     // The name the file is saved under: its extension, when it is not exactly ".ini", replaced
     // by ".ini" ("site1", "site1.txt" and "site1.INI" all give "site1.ini").

@@ -50,8 +50,9 @@ TEST(SetVerification, TellsEachFieldThatDiffersInTheWindowsWords)
         ASSERT_EQ(found.size(), c.differences.size());
         for (qsizetype i = 0; i < found.size(); ++i) {
             EXPECT_FALSE(found[i].field.isEmpty());
-            if (!c.differences[i].sent.isEmpty())
+            if (!c.differences[i].sent.isEmpty()) {
                 EXPECT_EQ(found[i].sent, c.differences[i].sent);
+            }
             EXPECT_EQ(found[i].readBack, c.differences[i].readBack);
         }
     }

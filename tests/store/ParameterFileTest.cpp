@@ -71,7 +71,7 @@ TEST_F(Files, SavingThenGettingRestoresAllFortyEightFields)
     EXPECT_TRUE(readFileBytes(config()).contains("DataBits=-1\r\n"));
 
     form = MemoryForm{};
-    actions.GetParameters();
+    EXPECT_TRUE(actions.GetParameters());
     for (const ParameterFile::Key& k : ParameterFile::keys()) {
         const QString field = QLatin1String(k.field);
         EXPECT_EQ(form.text(field), saved.text(field)) << k.key;
@@ -86,7 +86,7 @@ TEST_F(Files, MissingKeysLoadTheirDefaults)
 {
     writeFileBytes(config(), "[COMParameters]\r\nBaudRate=10\r\n");
     fillTheSet();
-    actions.GetParameters();
+    EXPECT_TRUE(actions.GetParameters());
     EXPECT_EQ(form.text("Edit1"), "00000000000");
     EXPECT_EQ(form.text("Edit16"), "cmnet");
     EXPECT_EQ(form.text("Edit19"), ParameterFile::kDefaultServer);
@@ -101,19 +101,19 @@ TEST_F(Files, MissingKeysLoadTheirDefaults)
     EXPECT_FALSE(form.checked("CheckBox4"));
     // Fields outside the set keep what they hold.
     form.setText("Edit85", "86400");
-    actions.GetParameters();
+    EXPECT_TRUE(actions.GetParameters());
     EXPECT_EQ(form.text("Edit85"), "86400");
 }
 
 TEST_F(Files, AChoiceOutsideItsListLeavesItEmptyAndTheDeviceTypeRuleFollows)
 {
     writeFileBytes(config(), "[LocalParameters]\r\nDeviceType=7\r\n");
-    actions.GetParameters();
+    EXPECT_TRUE(actions.GetParameters());
     EXPECT_EQ(form.itemIndex("ComboBox1"), -1);
     EXPECT_FALSE(form.visible("Edit48"));
 
     writeFileBytes(config(), "[LocalParameters]\r\nDeviceType=3\r\n");
-    actions.GetParameters();
+    EXPECT_TRUE(actions.GetParameters());
     EXPECT_TRUE(form.visible("Edit48"));
     EXPECT_TRUE(form.visible("Edit49Label"));
 }
@@ -133,7 +133,7 @@ TEST_F(Files, SavingIntoConfigIniKeepsEveryOtherLineByteForByte)
                                 "[Network]\r\n"
                                 "TCPPort=8888";
     writeFileBytes(config(), settings);
-    actions.GetParameters();
+    EXPECT_TRUE(actions.GetParameters());
     form.setText("Edit1", "13912345678");
     actions.SaveParameters();
     const QByteArray saved = readFileBytes(config());
@@ -172,7 +172,7 @@ TEST_F(Files, LoadingAFileLogsItsName)
     const QString site = dir.filePath("site2.ini");
     writeFileBytes(site, "[APNParameters]\r\nAPN=internet\r\n");
     feedback.boxes.fileAnswers = {site};
-    actions.LoadFile();
+    EXPECT_TRUE(actions.LoadFile());
     EXPECT_EQ(form.text("Edit16"), "internet");
     EXPECT_EQ(feedback.log, QStringList{QStringLiteral("成功读取参数文件：") + site});
 }
@@ -182,8 +182,8 @@ TEST_F(Files, CancelAndAnEmptyNameEndTheActions)
     feedback.boxes.fileAnswers = {std::nullopt, QString(), std::nullopt};
     actions.SaveAs(); // cancelled: not a word
     EXPECT_TRUE(feedback.boxes.texts(Kind::Warning).isEmpty());
-    actions.SaveAs();   // no name
-    actions.LoadFile(); // cancelled
+    actions.SaveAs();                 // no name
+    EXPECT_FALSE(actions.LoadFile()); // cancelled
     const QString noName = QStringLiteral("文件名为空，保存失败！");
     EXPECT_EQ(feedback.boxes.texts(Kind::Warning), (QStringList{noName, noName}));
     EXPECT_TRUE(feedback.log.isEmpty());
@@ -199,7 +199,7 @@ TEST_F(Files, AnUnreadableFileIsToldAndChangesNoField)
         feedback.boxes.clear();
         form.setText("Edit16", "typed");
         feedback.boxes.fileAnswers = {dir.path()}; // a folder
-        actions.LoadFile();
+        EXPECT_FALSE(actions.LoadFile());
         EXPECT_EQ(form.text("Edit16"), "typed");
         ASSERT_EQ(feedback.boxes.texts(Kind::Error).size(), 1);
         const QString error = feedback.boxes.texts(Kind::Error).first();
