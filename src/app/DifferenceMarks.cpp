@@ -10,8 +10,13 @@ namespace {
 
 // Amber and dark brown differ in lightness as much as in hue: they stay apart for every kind of
 // colour blindness, and the dashes say it once more.
-const QString kMarkedStyle =
-    QStringLiteral("background-color: #FFE08A; border: 2px dashed #7A3E00; color: black;");
+// The rule names the field's own class: its tooltip and a list's drop-down keep their looks.
+QString markedStyle(const QWidget& widget)
+{
+    return QStringLiteral("%1 { background-color: #FFE08A; border: 2px dashed #7A3E00; "
+                          "color: black; }")
+        .arg(QLatin1String(widget.metaObject()->className()));
+}
 
 } // namespace
 
@@ -36,7 +41,7 @@ void DifferenceMarks::show(const QList<DeviceFileDifferences::Difference>& diffe
         else if (auto* box = qobject_cast<QComboBox*>(widget))
             mark.changed = connect(box, &QComboBox::currentIndexChanged, this,
                                    [this, field] { unmark(field); });
-        widget->setStyleSheet(kMarkedStyle);
+        widget->setStyleSheet(markedStyle(*widget));
         widget->setToolTip((english ? QStringLiteral("device: %1 / file: %2")
                                     : QStringLiteral("设备：%1 / 文件：%2"))
                                .arg(d.device, d.file));
