@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -147,6 +148,9 @@ void FrameMonitorDock::buildContent()
         m_following = scroll->value() >= scroll->maximum();
     });
     connect(m_monitor, &QAbstractItemModel::rowsInserted, this, [this] {
+        // Hidden, the panel does nothing for a frame: showing it catches up.
+        if (!isVisible())
+            return;
         if (m_following)
             m_view->scrollToBottom();
         showCount();
@@ -185,7 +189,25 @@ void FrameMonitorDock::applyLanguage(bool english)
     m_save->setText(text(kSave, english));
     m_save->setToolTip(text(kSaveTip, english));
     m_clear->setText(text(kClear, english));
+    // The count changes with every frame: at a fixed width, its new text never lays out the
+    // window again (which would measure every field of every page).
+    const QFontMetrics metrics = m_count->fontMetrics();
+    m_count->setFixedSize(std::max(metrics.horizontalAdvance(countText(
+                                       FrameMonitor::kCapacity + FrameMonitor::kSlack,
+                                       FrameMonitor::kCapacity + FrameMonitor::kSlack - 1)),
+                                   metrics.horizontalAdvance(
+                                       countText(FrameMonitor::kCapacity + FrameMonitor::kSlack,
+                                                 FrameMonitor::kCapacity + FrameMonitor::kSlack))) +
+                              8,
+                          metrics.height() + 4);
     m_monitor->languageChanged();
+    showCount();
+}
+
+void FrameMonitorDock::showEvent(QShowEvent* event)
+{
+    QDockWidget::showEvent(event);
+    m_view->scrollToBottom();
     showCount();
 }
 
@@ -205,16 +227,17 @@ void FrameMonitorDock::applyRoadFilter(int position)
         m_monitor->setRoadFilter(kChoices[position]);
 }
 
+QString FrameMonitorDock::countText(qsizetype all, qsizetype shown) const
+{
+    if (shown == all)
+        return m_english ? QStringLiteral("%1 frames").arg(all) : QStringLiteral("共%1帧").arg(all);
+    return m_english ? QStringLiteral("%1 of %2 frames").arg(shown).arg(all)
+                     : QStringLiteral("显示%1帧，共%2帧").arg(shown).arg(all);
+}
+
 void FrameMonitorDock::showCount()
 {
-    const qsizetype all = m_monitor->frameCount();
-    const int shown = m_monitor->rowCount();
-    if (shown == all)
-        m_count->setText(m_english ? QStringLiteral("%1 frames").arg(all)
-                                   : QStringLiteral("共%1帧").arg(all));
-    else
-        m_count->setText(m_english ? QStringLiteral("%1 of %2 frames").arg(shown).arg(all)
-                                   : QStringLiteral("显示%1帧，共%2帧").arg(shown).arg(all));
+    m_count->setText(countText(m_monitor->frameCount(), m_monitor->rowCount()));
 }
 
 void FrameMonitorDock::copySelection()

@@ -41,12 +41,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildContent();
     void applyDirectionFilter(int position);
     void applyRoadFilter(int position);
     void showCount();
+    [[nodiscard]] QString countText(qsizetype all, qsizetype shown) const;
 
     const ProgramState& m_state;
     IPrompter& m_prompter;

@@ -6,11 +6,12 @@
 #include "core/Prompter.h"
 #include "store/FileReplacement.h"
 
-#include <QMetaObject>
 #include <QTime>
 #include <algorithm>
 
 namespace {
+
+constexpr qsizetype kRingSize = FrameMonitor::kCapacity + FrameMonitor::kSlack;
 
 // A cell shows this much of a long line; the tooltip a little more; the copy all of it.
 constexpr qsizetype kShownTextChars = 1000;
@@ -43,8 +44,12 @@ FrameMonitor::FrameMonitor(const ProgramState& state, const IClock& clock, QObje
     : QAbstractTableModel(parent)
     , m_state(state)
     , m_clock(clock)
-    , m_ring(kCapacity)
-{}
+    , m_ring(kRingSize)
+{
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(kFlushDelayMs);
+    connect(&m_flushTimer, &QTimer::timeout, this, &FrameMonitor::flush);
+}
 
 void FrameMonitor::frame(FrameDirection direction, FrameRoad road, int port,
                          const QByteArray& bytes)
@@ -54,26 +59,25 @@ void FrameMonitor::frame(FrameDirection direction, FrameRoad road, int port,
     // A shared copy: the bytes are not copied, and the caller goes on at once.
     m_pending.push_back({m_clock.msecsOfDay(), direction, road, port, m_state.DeviceKind, bytes});
     m_pendingBytes += bytes.size();
-    // A flood between two turns of the event loop: what the flush would drop goes now.
+    // A flood before the views hear of it: what the flush would drop goes now.
     while (qsizetype(m_pending.size()) > kCapacity ||
            (m_pendingBytes > kByteBudget && m_pending.size() > 1)) {
         m_pendingBytes -= m_pending.front().bytes.size();
         m_pending.pop_front();
     }
-    if (!m_flushPosted) {
-        m_flushPosted = true;
-        QMetaObject::invokeMethod(this, &FrameMonitor::flush, Qt::QueuedConnection);
-    }
+    if (!m_flushTimer.isActive())
+        m_flushTimer.start();
 }
 
 void FrameMonitor::flush()
 {
-    m_flushPosted = false;
+    m_flushTimer.stop();
     if (m_pending.empty())
         return;
     const qsizetype incoming = qsizetype(m_pending.size());
-    // Room for what came: the oldest go, by count and then by bytes.
-    qsizetype drop = std::max<qsizetype>(0, m_count + incoming - kCapacity);
+    // Room for what came: once the slack is used up, the oldest go down to the capacity; then by
+    // bytes.
+    qsizetype drop = m_count + incoming > kRingSize ? m_count + incoming - kCapacity : qsizetype(0);
     qsizetype bytesAfter = m_bytes + m_pendingBytes;
     for (qsizetype i = 0; i < drop; ++i)
         bytesAfter -= kept(i).frame.bytes.size();
@@ -92,7 +96,7 @@ void FrameMonitor::flush()
         const quint64 seq = m_firstSeq + quint64(m_count);
         const bool show = filtered() && shown(f);
         m_bytes += f.bytes.size();
-        m_ring[size_t((m_head + m_count) % kCapacity)] = Kept{std::move(f), {}, false, -1};
+        m_ring[size_t((m_head + m_count) % kRingSize)] = Kept{std::move(f), {}, false, -1};
         ++m_count;
         if (show)
             m_shown.push_back(seq);
@@ -118,7 +122,7 @@ void FrameMonitor::dropOldest(qsizetype count)
         Kept& slot = m_ring[size_t(m_head)];
         m_bytes -= slot.frame.bytes.size();
         slot = Kept{}; // its bytes are let go now, not when the slot is used again
-        m_head = (m_head + 1) % kCapacity;
+        m_head = (m_head + 1) % kRingSize;
     }
     m_count -= count;
     m_firstSeq = end;
@@ -168,7 +172,7 @@ void FrameMonitor::clear()
 {
     beginResetModel();
     for (qsizetype i = 0; i < m_count; ++i)
-        m_ring[size_t((m_head + i) % kCapacity)] = Kept{};
+        m_ring[size_t((m_head + i) % kRingSize)] = Kept{};
     m_firstSeq += quint64(m_count);
     m_head = 0;
     m_count = 0;
@@ -199,7 +203,7 @@ qsizetype FrameMonitor::frameCount() const
 
 const FrameMonitor::Kept& FrameMonitor::kept(qsizetype index) const
 {
-    return m_ring[size_t((m_head + index) % kCapacity)];
+    return m_ring[size_t((m_head + index) % kRingSize)];
 }
 
 const FrameMonitor::Kept& FrameMonitor::keptForRow(int row) const

@@ -1,12 +1,13 @@
 #pragma once
 // FrameMonitor: the frames of the session for the frame monitor panel, as a table model: every
 // frame sent and every block received on either road, with its time, direction, road, length,
-// hex and a line in words (FrameDescriber). It keeps the last 10,000 of them in a ring, the
-// oldest dropped, and filters them by direction and road.
+// hex and a line in words (FrameDescriber). It keeps at least the last 10,000 of them in a ring,
+// the oldest dropped, and filters them by direction and road.
 //
 // The roads call it on their own path (a write, a received block): it only takes a shared copy
-// of the bytes and goes. The views hear of new frames on the next turn of the event loop, all
-// that came in the meantime at once, and a row is put into words only when a view shows it.
+// of the bytes and goes. The views hear of new frames a tenth of a second after the first of
+// them, all that came in the meantime at once, and a row is put into words only when a view
+// shows it.
 
 #include "core/FrameTap.h"
 #include "protocol/FrameDescriber.h"
@@ -15,6 +16,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -28,11 +30,19 @@ class FrameMonitor final : public QAbstractTableModel, public IFrameTap
     Q_OBJECT
 public:
     static constexpr int kCapacity = 10'000;
+    // Beyond the capacity, up to this many more are kept until the oldest go all at once: a view
+    // pays for each removal in proportion to its rows (its header walks them), so it gets one
+    // removal per thousand frames rather than one per frame.
+    static constexpr int kSlack = 1'000;
     // A device that streams without pauses sends blocks of up to 64 KiB: the bytes kept are
     // bounded too, the oldest frames going first.
     static constexpr qsizetype kByteBudget = 32 * 1024 * 1024;
     // A cell shows at most this many bytes of hex; the copy and the saved session have them all.
     static constexpr qsizetype kShownHexBytes = 256;
+    // The views hear of new frames this long after the first of them, all that came meanwhile at
+    // once: a view pays for an insertion in proportion to its rows, so a stream of small frames
+    // costs it ten insertions a second rather than one per frame.
+    static constexpr int kFlushDelayMs = 100;
 
     enum class Column
     {
@@ -63,8 +73,9 @@ public:
     void frame(FrameDirection direction, FrameRoad road, int port,
                const QByteArray& bytes) override;
 
-    // Tells the views of the frames that came since the last time; the event loop calls it, the
-    // tests and the benchmark may call it themselves.
+    // Tells the views of the frames that came since the last time; its timer calls it, the tests
+    // and the benchmark may call it themselves.
+    [[nodiscard]] bool flushPending() const { return m_flushTimer.isActive(); }
     void flush();
 
     // Nothing: every direction, every road.
@@ -133,7 +144,7 @@ private:
     // Frames not yet told to the views.
     std::deque<Frame> m_pending;
     qsizetype m_pendingBytes = 0;
-    bool m_flushPosted = false;
+    QTimer m_flushTimer; // runs only while frames wait
 
     std::optional<FrameDirection> m_direction;
     std::optional<FrameRoad> m_road;

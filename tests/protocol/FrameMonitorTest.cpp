@@ -1,6 +1,6 @@
 // The frame monitor's model: the last 10,000 frames with the oldest dropped, the views told in
-// one go per turn of the event loop, the filters by direction and road, the rows as text and the
-// session written to a file (or the reason it could not be).
+// one go a tenth of a second after the first frame, the filters by direction and road, the rows as
+// text and the session written to a file (or the reason it could not be).
 #include "protocol/FrameMonitor.h"
 
 #include "FakeClock.h"
@@ -42,40 +42,51 @@ struct Monitor : ::testing::Test
     FrameMonitor monitor{state, clock};
 };
 
-TEST_F(Monitor, KeepsTheLastTenThousandFramesTheOldestDropped)
+TEST_F(Monitor, KeepsTheLastTenThousandFramesTheOldestDroppedAThousandAtATime)
 {
-    for (int n = 0; n < FrameMonitor::kCapacity + 5; ++n)
+    constexpr int kFull = FrameMonitor::kCapacity + FrameMonitor::kSlack;
+    for (int n = 0; n < kFull; ++n) {
         monitor.frame(D::Receive, R::Serial, 1, numbered(n));
+        if (n % 1000 == 999)
+            monitor.flush(); // as the timer would, between bursts
+    }
+    monitor.flush();
+    ASSERT_EQ(monitor.rowCount(), kFull) << "the slack is used before anything goes";
+
+    // One more: the oldest go down to the capacity, in one removal the views hear of.
+    QSignalSpy removed(&monitor, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&monitor, &QAbstractItemModel::rowsInserted);
+    monitor.frame(D::Send, R::Tcp, 0, numbered(100'000));
     monitor.flush();
     ASSERT_EQ(monitor.rowCount(), FrameMonitor::kCapacity);
     EXPECT_EQ(monitor.frameCount(), FrameMonitor::kCapacity);
-    EXPECT_EQ(numberOf(monitor.frameAt(0).bytes), 5);
-    EXPECT_EQ(numberOf(monitor.frameAt(FrameMonitor::kCapacity - 1).bytes),
-              FrameMonitor::kCapacity + 4);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 0);
+    EXPECT_EQ(removed[0][2].toInt(), FrameMonitor::kSlack);
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), FrameMonitor::kCapacity - 1);
+    EXPECT_EQ(numberOf(monitor.frameAt(0).bytes), FrameMonitor::kSlack + 1);
+    EXPECT_EQ(numberOf(monitor.frameAt(FrameMonitor::kCapacity - 1).bytes), 100'000);
 
-    // Once full, each new frame takes the place of the oldest: the view hears of both.
-    QSignalSpy removed(&monitor, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy inserted(&monitor, &QAbstractItemModel::rowsInserted);
-    for (int n = 0; n < 3; ++n) {
+    // Then frames come in without a removal until the slack is used again.
+    for (int n = 1; n <= 3; ++n) {
         monitor.frame(D::Send, R::Tcp, 0, numbered(100'000 + n));
         monitor.flush();
     }
-    EXPECT_EQ(monitor.rowCount(), FrameMonitor::kCapacity);
-    ASSERT_EQ(removed.size(), 3);
-    EXPECT_EQ(removed[0][1].toInt(), 0);
-    EXPECT_EQ(removed[0][2].toInt(), 0);
-    ASSERT_EQ(inserted.size(), 3);
-    EXPECT_EQ(inserted[2][1].toInt(), FrameMonitor::kCapacity - 1);
-    EXPECT_EQ(numberOf(monitor.frameAt(0).bytes), 8);
-    EXPECT_EQ(numberOf(monitor.frameAt(FrameMonitor::kCapacity - 1).bytes), 100'002);
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(monitor.rowCount(), FrameMonitor::kCapacity + 3);
+    EXPECT_EQ(numberOf(monitor.frameAt(FrameMonitor::kCapacity + 2).bytes), 100'003);
 }
 
-TEST_F(Monitor, AFloodBetweenTwoTurnsOfTheEventLoopKeepsItsNewest)
+TEST_F(Monitor, AFloodBeforeTheViewsHearOfItKeepsItsNewest)
 {
+    EXPECT_FALSE(monitor.flushPending()) << "nothing waits, nothing wakes the tool";
     for (int n = 0; n < 3 * FrameMonitor::kCapacity; ++n)
         monitor.frame(D::Receive, R::Udp, 0, numbered(n));
     QSignalSpy inserted(&monitor, &QAbstractItemModel::rowsInserted);
-    QCoreApplication::processEvents(); // the flush the first frame asked for
+    EXPECT_TRUE(monitor.flushPending());
+    EXPECT_TRUE(inserted.wait(5000)) << "the flush the first frame asked for";
+    EXPECT_FALSE(monitor.flushPending());
     ASSERT_EQ(inserted.size(), 1);
     ASSERT_EQ(monitor.rowCount(), FrameMonitor::kCapacity);
     EXPECT_EQ(numberOf(monitor.frameAt(0).bytes), 2 * FrameMonitor::kCapacity);
@@ -194,24 +205,31 @@ TEST_F(Monitor, FiltersByDirectionAndRoad)
 
 TEST_F(Monitor, AFilteredViewLosesOnlyTheRowsItShowedWhenTheOldestGo)
 {
+    constexpr int kFull = FrameMonitor::kCapacity + FrameMonitor::kSlack;
     monitor.setDirectionFilter(D::Receive);
-    for (int n = 0; n < FrameMonitor::kCapacity; ++n)
+    // Sent frames take the even numbers, received ones the odd.
+    for (int n = 0; n < kFull; ++n) {
         monitor.frame(n % 2 ? D::Receive : D::Send, R::Serial, 1, numbered(n));
+        if (n % 1000 == 999)
+            monitor.flush();
+    }
     monitor.flush();
-    ASSERT_EQ(monitor.rowCount(), FrameMonitor::kCapacity / 2);
+    ASSERT_EQ(monitor.rowCount(), kFull / 2);
 
+    // Frames 0 to 1000 go; the received ones among them (1 to 999) were the first 500 rows.
     QSignalSpy removed(&monitor, &QAbstractItemModel::rowsRemoved);
-    // Frame 0 (sent, not shown) goes: no row goes with it.
     monitor.frame(D::Send, R::Serial, 1, numbered(-1));
-    monitor.flush();
-    EXPECT_TRUE(removed.isEmpty());
-    // Frame 1 (received, the first row) goes.
-    monitor.frame(D::Receive, R::Serial, 1, numbered(-2));
     monitor.flush();
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0][1].toInt(), 0);
+    EXPECT_EQ(removed[0][2].toInt(), FrameMonitor::kSlack / 2 - 1);
     EXPECT_EQ(monitor.rowCount(), FrameMonitor::kCapacity / 2);
-    EXPECT_EQ(numberOf(monitor.frameAt(0).bytes), 3);
+    EXPECT_EQ(numberOf(monitor.frameAt(0).bytes), FrameMonitor::kSlack + 1);
+
+    // A received frame comes as a row; nothing goes.
+    monitor.frame(D::Receive, R::Serial, 1, numbered(-2));
+    monitor.flush();
+    EXPECT_EQ(removed.size(), 1);
     EXPECT_EQ(numberOf(monitor.frameAt(monitor.rowCount() - 1).bytes), -2);
 }
 
