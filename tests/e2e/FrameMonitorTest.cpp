@@ -7,6 +7,7 @@
 #include "app/FrameMonitorDock.h"
 #include "app/MainController.h"
 #include "protocol/DeviceSearch.h"
+#include "store/PrivateProfile.h"
 
 #include <QRegularExpression>
 
@@ -131,19 +132,32 @@ TEST_P(Monitor, ACutReplyIsMarkedAndTheDialogueGoesOn)
     EXPECT_TRUE(monitor().rowsText({reply}).endsWith(words));
 }
 
-TEST_P(Monitor, TheLinesFollowTheLanguage)
+// Settings › Language in the middle of a dialogue: the window, the panel and its lines switch,
+// the choice is kept in Config.ini, and back again.
+TEST_P(Monitor, TheLinesFollowTheLanguageMenuBothWays)
 {
     ASSERT_NO_FATAL_FAILURE(searchAndRead());
     const int reply = find(isReadReply);
     const QString before = cell(reply, Column::Decoded);
-    window->setLanguage(!english());
+    click(english() ? "MenuLanguageCn" : "MenuLanguageEn");
     const QString after = cell(reply, Column::Decoded);
-    EXPECT_NE(after, before);
     EXPECT_TRUE(after.startsWith(english() ? QStringLiteral("读参数应答 (0x91): ")
                                            : QStringLiteral("read reply (0x91): ")))
         << qPrintable(after);
     EXPECT_EQ(monitor().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               english() ? QStringLiteral("时间") : QStringLiteral("Time"));
+    EXPECT_EQ(window->frameMonitor().windowTitle(),
+              english() ? QStringLiteral("帧监视器") : QStringLiteral("Frame Monitor"));
+    EXPECT_EQ(window->form().text("SpeedButton9"),
+              english() ? QStringLiteral("读取参数") : QStringLiteral("Read Parameters"));
+    const auto kept = [&] {
+        return PrivateProfile(dir.filePath("Config.ini")).readString("Ver", "CEO", "(none)");
+    };
+    EXPECT_EQ(kept(), english() ? "CN" : "EN");
+
+    click(english() ? "MenuLanguageEn" : "MenuLanguageCn");
+    EXPECT_EQ(cell(reply, Column::Decoded), before);
+    EXPECT_EQ(kept(), english() ? "EN" : "CN");
 }
 
 DTU_IN_BOTH_LANGUAGES(Monitor);
