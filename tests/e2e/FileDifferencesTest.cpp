@@ -3,8 +3,6 @@
 // with Clear or as soon as the field changes.
 #include "WindowOnPty.h"
 #include "app/DifferenceMarks.h"
-#include "app/MainController.h"
-#include "protocol/DeviceSearch.h"
 #include "store/ParameterFile.h"
 #include "store/PrivateProfile.h"
 
@@ -16,19 +14,6 @@ namespace {
 class FileDifferences : public WindowOnPty
 {
 protected:
-    void searchAndRead()
-    {
-        openWindow();
-        click("SpeedButtonSearch");
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window->controller().search().running(); }, kCeilingMs));
-        sim.device().powerOn();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window->form().enabled("SpeedButton9"); }, kCeilingMs));
-        click("SpeedButton9");
-        ASSERT_TRUE(boxShown(tr("Read parameters Successfully!", "参数读取成功！")));
-    }
-
     // The set as the window holds it now, saved to a file, then two of its keys changed.
     QString fileWithTwoChanges()
     {
@@ -63,7 +48,7 @@ protected:
 
 TEST_P(FileDifferences, MarksExactlyTheFieldsTheFileHoldsOtherwise)
 {
-    ASSERT_NO_FATAL_FAILURE(searchAndRead());
+    ASSERT_NO_FATAL_FAILURE(openFindAndRead());
     const QString deviceApn = window->form().text("Edit16");
     ASSERT_NE(deviceApn, "internet");
     const QString ownTip = widget("Edit16")->toolTip();
@@ -95,7 +80,7 @@ TEST_P(FileDifferences, MarksExactlyTheFieldsTheFileHoldsOtherwise)
 
 TEST_P(FileDifferences, AFileLikeTheDeviceMarksNothingAndSaysSo)
 {
-    ASSERT_NO_FATAL_FAILURE(searchAndRead());
+    ASSERT_NO_FATAL_FAILURE(openFindAndRead());
     const QString path = dir.filePath("same.ini");
     PrivateProfile file(path);
     ParameterFile::SaveParameterSet(window->form(), file);

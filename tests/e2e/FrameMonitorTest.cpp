@@ -5,8 +5,6 @@
 
 #include "WindowOnPty.h"
 #include "app/FrameMonitorDock.h"
-#include "app/MainController.h"
-#include "protocol/DeviceSearch.h"
 #include "store/PrivateProfile.h"
 
 #include <QRegularExpression>
@@ -40,14 +38,7 @@ protected:
     // Found at power-up, then Read Parameters, until the reply is in the monitor.
     void searchAndRead()
     {
-        openWindow();
-        click("SpeedButtonSearch");
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window->controller().search().running(); }, kCeilingMs));
-        sim.device().powerOn();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window->form().enabled("SpeedButton9"); }, kCeilingMs));
-        click("SpeedButton9");
+        ASSERT_NO_FATAL_FAILURE(openFindAndRead());
         ASSERT_TRUE(QTest::qWaitFor([&] { return find(isReadReply) >= 0; }, kCeilingMs));
     }
 

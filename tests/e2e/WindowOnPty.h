@@ -6,10 +6,12 @@
 #include "PtySimulator.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
+#include "app/MainController.h"
 #include "app/MainForm.h"
 #include "app/WidgetForm.h"
 #include "core/Clock.h"
 #include "core/GlobleVar.h"
+#include "protocol/DeviceSearch.h"
 #include "serial/QtSerialLibrary.h"
 #include "store/Settings.h"
 
@@ -54,6 +56,22 @@ protected:
         else
             FAIL() << "no control " << name;
     }
+    // The window opened, the device switched on while the search runs, then Read Parameters, until
+    // the read's box is shown.
+    void openFindAndRead()
+    {
+        openWindow();
+        click("SpeedButtonSearch");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window->controller().search().running(); }, kCeilingMs));
+        sim.device().powerOn();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window->form().enabled("SpeedButton9"); }, kCeilingMs));
+        click("SpeedButton9");
+        ASSERT_TRUE(boxShown(
+            QString::fromUtf8(english() ? "Read parameters Successfully!" : "参数读取成功！")));
+    }
+
     // Waits until the log pane holds this line.
     bool logged(const QString& line)
     {

@@ -6,8 +6,6 @@
 // run them.
 #include "WindowOnPty.h"
 #include "app/FrameMonitorDock.h"
-#include "app/MainController.h"
-#include "protocol/DeviceSearch.h"
 #include "store/ParameterFile.h"
 #include "store/PrivateProfile.h"
 
@@ -34,16 +32,8 @@ protected:
 
     void searchAndRead()
     {
-        openWindow();
+        ASSERT_NO_FATAL_FAILURE(openFindAndRead());
         window->resize(1000, 760);
-        click("SpeedButtonSearch");
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window->controller().search().running(); }, kCeilingMs));
-        sim.device().powerOn();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window->form().enabled("SpeedButton9"); }, kCeilingMs));
-        click("SpeedButton9");
-        ASSERT_TRUE(boxShown(tr("Read parameters Successfully!", "参数读取成功！")));
     }
 
     static void settle()
