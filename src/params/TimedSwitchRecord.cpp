@@ -85,4 +85,9 @@ void Apply(IFormView& form, QByteArrayView value)
         form.setItemIndex(kAddress, int(quint8(value[7])) - 1);
 }
 
+QStringList FieldNames()
+{
+    return {kPowerOn, kPowerOnTime, kPowerOff, kPowerOffTime, kAddress};
+}
+
 } // namespace TimedSwitchRecord

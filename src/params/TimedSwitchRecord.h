@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class IFormView;
@@ -20,6 +21,9 @@ inline constexpr int kValueLength = 8;
 // The whole record: C0 08 and the eight value bytes, from the timed-switch page. A choice with no
 // selection gives switch byte 0x00 and, for the address, 0 (its position + 1).
 [[nodiscard]] QByteArray Encode(const IFormView& form);
+
+// The page's fields: power-on choice and time, power-off choice and time, the module's address.
+[[nodiscard]] QStringList FieldNames();
 
 // Puts the value bytes into the page. Only the bytes present are applied (a reply cut short
 // leaves the rest of the page as it is); a switch byte above 3 leaves both switches, a time that

@@ -43,7 +43,15 @@ public:
     // "." for steps 1-5, ".." for 6-10 ... "......" for 26-30.
     [[nodiscard]] static QString dots(int step);
 
+    // The dispatcher: the device answered the search with its versions.
+    void answered(const QString& hardware, const QString& software)
+    {
+        Q_EMIT found(hardware, software);
+    }
+
 Q_SIGNALS:
+    // A device answered the search (its versions as the box shows them).
+    void found(const QString& hardware, const QString& software);
     // The search button shows the stop picture while a search runs, the search picture otherwise.
     void pictureChanged(bool stopPicture);
 

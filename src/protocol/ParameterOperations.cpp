@@ -144,18 +144,29 @@ std::optional<QByteArray> ParameterOperations::recordsToSet(int group, LinkKind 
     return std::move(set.encoded.payload);
 }
 
+std::optional<QByteArray> ParameterOperations::checkedRecords(int group)
+{
+    const SetGroupRow& row = kSetGroups[size_t(group - 1)];
+    if (row.check && !row.check(m_form, m_feedback.prompter(), m_state))
+        return std::nullopt;
+    return recordsToSet(group, m_link.kind());
+}
+
+bool ParameterOperations::CheckGroup(int group)
+{
+    return group >= 1 && group <= int(kSetGroups.size()) && checkedRecords(group).has_value();
+}
+
 void ParameterOperations::SetGroup(int group)
 {
     if (group < 1 || group > int(kSetGroups.size()))
         return;
     const SetGroupRow& row = kSetGroups[size_t(group - 1)];
     m_state.CurrentOperation = QStringLiteral("Set");
-    if (row.check && !row.check(m_form, m_feedback.prompter(), m_state))
-        return;
-    const LinkKind link = m_link.kind();
-    const std::optional<QByteArray> records = recordsToSet(group, link);
+    const std::optional<QByteArray> records = checkedRecords(group);
     if (!records)
         return;
+    const LinkKind link = m_link.kind();
     if (link == LinkKind::Network &&
         !passwordAccepted(QString::fromLatin1(row.passwordTitleEn), kPasswordPromptEn))
         return;

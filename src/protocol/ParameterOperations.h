@@ -37,6 +37,8 @@ public:
 
     // DTU work mode, groups 1..7 (SpeedButton4, 6, 7, 16, 18, 19, 22).
     void SetGroup(int group);
+    // The checks of a set without the set: false (and a warning shown) when it would be refused.
+    [[nodiscard]] bool CheckGroup(int group);
     void ReadAll();           // SpeedButton9, N12
     void ReadBackupNumbers(); // SpeedButton20
     void ReadIoAlarm();       // SpeedButton21
@@ -81,6 +83,8 @@ private:
     bool send(ILink& link, quint8 command, int group, const QByteArray& records,
               const QString& status);
     void read(const ReadRow& row);
+    // The group's records when its checks pass; a warning names the first that does not.
+    [[nodiscard]] std::optional<QByteArray> checkedRecords(int group);
     // The wait for the answer to what went out on this link.
     void watch(const ILink& link, std::function<void()> undo = {});
 

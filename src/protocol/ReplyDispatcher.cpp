@@ -191,6 +191,7 @@ void ReplyDispatcher::searchAnswered(const QString& hex, bool smsModem)
         boxes.information(pick(en, cn));
     }
     m.search.showIdle();
+    m.search.answered(hardware, software);
 }
 
 void ReplyDispatcher::setAccepted(const QString& question, const QString& restarted,

@@ -92,5 +92,6 @@ void ReplyWatch::end(bool tellTheUser)
                                           QStringLiteral("设备无应答。"));
         m_feedback.setStatus(StatusPanel::Operation, text);
         m_feedback.appendLog(text);
+        Q_EMIT gaveUp();
     }
 }

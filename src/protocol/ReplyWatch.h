@@ -45,6 +45,10 @@ public:
     // it when the wait should be over; the tests call it after moving their clock.
     void check();
 
+Q_SIGNALS:
+    // The wait ran out: the no-answer text has been told.
+    void gaveUp();
+
 private:
     void end(bool tellTheUser);
 
