@@ -247,9 +247,12 @@ void ParameterOperations::ReadIoAlarm()
 
 void ParameterOperations::Restore()
 {
-    // Asked on both links, before the link is looked at; the current operation stays.
+    // Asked on both links, before the link is looked at.
     if (!passwordAccepted(QStringLiteral("password"), kPasswordPromptEn))
         return;
+    // The device accepts a restore as a set (92). The tool returns to idle after every answer, so
+    // the restore names itself: under no operation its answer would go unseen.
+    m_state.CurrentOperation = QStringLiteral("Restore");
     const LinkKind link = m_link.kind();
     const Commands restore{Command::Restore, Command::NetRestore};
     const Texts status =

@@ -121,7 +121,7 @@ void ReplyDispatcher::DispatchReply(const QByteArray& block)
     const QString& op = m.state.CurrentOperation;
     const bool deviceOperation = op == QLatin1String("Search") || op == QLatin1String("Read") ||
                                  op == QLatin1String("Set") || op == QLatin1String("Restar") ||
-                                 op == QLatin1String("Verify");
+                                 op == QLatin1String("Verify") || op == QLatin1String("Restore");
     if (!deviceOperation) {
         m.sms.handleSmsReply(block);
         return;

@@ -13,7 +13,7 @@
 
 namespace {
 
-// "" is idle; "Restore" and "?" are names no operation of the tool sets.
+// "" is idle; "?" is a name no operation of the tool sets.
 const char* const kOperations[] = {"",    "Search",  "Read",   "Set", "Restar",
                                    "SMS", "Restore", "Verify", "?"};
 

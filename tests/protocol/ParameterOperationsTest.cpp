@@ -174,7 +174,8 @@ TEST_F(Operations, RestoreAsksForThePasswordOnBothLinksRestartOnlyOnTheNetwork)
     EXPECT_EQ(feedback.boxes.asked.at(0).title, "password");
     EXPECT_EQ(serialSent(), QByteArray("\x7B\x95\x00\x00\x7C", 5));
     EXPECT_EQ(panel(), "Restoring factory parameters......");
-    EXPECT_EQ(state.CurrentOperation, "Read"); // a restore leaves it
+    // Named, so that its answer is told even when the tool was idle.
+    EXPECT_EQ(state.CurrentOperation, "Restore");
 
     lib.port(1).written.clear();
     ops.Restart();

@@ -125,6 +125,15 @@ TEST_F(Dispatch, SetAcceptedAsksAndRestartsOnYesWithReceivingPaused)
     EXPECT_EQ(feedback.boxes.texts(), QStringList{"Restar successfully!"});
 }
 
+// The tool is idle after every answer; the accepted restore is told all the same.
+TEST_F(Dispatch, ARestoreAcceptedIsToldAsASetWas)
+{
+    state.CurrentOperation = "Restore";
+    run(hex("7B 92 00 00 7C"));
+    EXPECT_EQ(feedback.boxes.texts(Kind::Information), QStringList{"Set Successfully!"});
+    EXPECT_TRUE(feedback.boxes.texts(Kind::Confirm).isEmpty()) << "no restart question";
+}
+
 TEST_F(Dispatch, SetRefused)
 {
     state.CurrentOperation = "Set";
