@@ -8,10 +8,12 @@
 #include "cli/CliSession.h"
 #include "core/Clock.h"
 #include "core/GlobleVar.h"
+#include "protocol/ParameterOperations.h"
 #include "serial/PortResolver.h"
 #include "serial/QtSerialLibrary.h"
 #include "store/PrivateProfile.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -212,6 +214,31 @@ TEST_P(CommandLine, ASilentDeviceGivesTwo)
     const Run restart = run({QStringLiteral("restart")});
     EXPECT_EQ(restart.exitCode, 2);
     EXPECT_TRUE(restart.messages.contains(tr("No answer from the device.", "设备无应答。")));
+}
+
+TEST_P(CommandLine, RestoreNeedsThePasswordAndModeSwitches)
+{
+    ASSERT_NO_FATAL_FAILURE(found());
+    const qsizetype before = framesReceived();
+    const Run refused = run({QStringLiteral("restore")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(framesReceived(), before) << "no password, nothing sent";
+
+    {
+        QFile password(path("pw.txt"));
+        ASSERT_TRUE(password.open(QIODevice::WriteOnly));
+        password.write(ParameterOperations::kNetworkPassword.toUtf8() + "\n");
+    }
+    const Run restore =
+        run({QStringLiteral("restore"), QStringLiteral("--password-file"), path("pw.txt")});
+    EXPECT_EQ(restore.exitCode, 0) << restore.messages.toStdString();
+    EXPECT_EQ(sim.device().receivedFrames().last().at(1), char(0x95));
+
+    const Run work = run({QStringLiteral("mode"), QStringLiteral("work")});
+    EXPECT_EQ(work.exitCode, 0) << work.messages.toStdString();
+    EXPECT_FALSE(sim.device().isInSettingMode());
+    EXPECT_TRUE(
+        work.messages.contains(tr("Change into work mode successfully!", "转换至工作模式成功！")));
 }
 
 TEST_P(CommandLine, AFileThatIsNotThereGivesThreeAndSendsNothing)
