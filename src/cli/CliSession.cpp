@@ -21,15 +21,10 @@
 
 // What the dispatcher may hand to the network dialog or the SMS page: the CLI has neither, and a
 // DTU on the serial line sends nothing for them.
-struct CliSession::Quiet final : INetworkView, ISmsReplyHandler
+struct CliSession::Quiet final : ISmsReplyHandler
 {
-    void setPinLevel(int, int) override {}
-    void appendLog(const QString&) override {}
-    [[nodiscard]] int logLineCount() const override { return 0; }
-    void clearLog() override {}
-    void showReceived(const QDateTime&) override {}
-    void showConnected(bool) override {}
     void handleSmsReply(const QByteArray&) override {}
+    NullNetworkView network;
 };
 
 CliSession::CliSession(const CliRequest& request, ProgramState& state, ISerialLibrary& serial,
@@ -64,7 +59,7 @@ CliSession::CliSession(const CliRequest& request, ProgramState& state, ISerialLi
         [this] { m_watch->bytesArrived(); }, this);
     m_dispatcher = std::make_unique<ReplyDispatcher>(
         ReplyDispatcher::Context{m_state, m_form, *m_feedback, *m_assembler, *m_search,
-                                 *m_operations, *m_port, *m_quiet, *m_quiet, *m_watch});
+                                 *m_operations, *m_port, m_quiet->network, *m_quiet, *m_watch});
 
     // Whatever told the user, the session looks at it once the dispatcher is done with it.
     connect(m_feedback, &CliFeedback::told, this,

@@ -23,3 +23,15 @@ public:
     // Connect is disabled and DisCon enabled while connected, the other way round otherwise.
     virtual void showConnected(bool connected) = 0;
 };
+
+// Stands in where there is no network dialog (yet): what would be shown there is not kept.
+class NullNetworkView final : public INetworkView
+{
+public:
+    void setPinLevel(int, int) override {}
+    void appendLog(const QString&) override {}
+    [[nodiscard]] int logLineCount() const override { return 0; }
+    void clearLog() override {}
+    void showReceived(const QDateTime&) override {}
+    void showConnected(bool) override {}
+};

@@ -20,21 +20,10 @@
 
 namespace {
 
-// Stands in for the network dialog until it is given: what would be shown there is not kept.
-class NoNetworkView final : public INetworkView
+// Stands in for the network dialog until it is given.
+NullNetworkView& noView()
 {
-public:
-    void setPinLevel(int, int) override {}
-    void appendLog(const QString&) override {}
-    [[nodiscard]] int logLineCount() const override { return 0; }
-    void clearLog() override {}
-    void showReceived(const QDateTime&) override {}
-    void showConnected(bool) override {}
-};
-
-NoNetworkView& noView()
-{
-    static NoNetworkView view;
+    static NullNetworkView view;
     return view;
 }
 
