@@ -51,7 +51,7 @@ constexpr Option kOptions[] = {
 
 const char* const kExitCodes[] = {
     "0  done",
-    "1  refused by a check, or a wrong command line: nothing was sent",
+    "1  refused by a check, or a wrong command line: no set was sent",
     "2  the device refused, did not answer, or holds other values than were set",
     "3  the port or a file could not be opened, read or written",
 };
