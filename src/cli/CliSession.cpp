@@ -15,6 +15,7 @@
 #include "serial/SerialLibrary.h"
 #include "serial/SerialPortSession.h"
 #include "store/PrivateProfile.h"
+#include "store/Settings.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -81,6 +82,21 @@ CliSession::CliSession(const CliRequest& request, ProgramState& state, ISerialLi
 }
 
 CliSession::~CliSession() = default;
+
+PortResolver CliSession::portResolver(const QString& port, const QString& workDir, int& number)
+{
+    if (port.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) {
+        bool ok = false;
+        number = port.mid(3).toInt(&ok);
+        if (!ok || number < 1 || number > kPortCount)
+            number = 0;
+        return PortResolver([workDir](int n) { return Settings::SerialPortKey(workDir, n); },
+                            &PortResolver::listSystemPorts);
+    }
+    number = 1;
+    return PortResolver([port](int) { return port; },
+                        [] { return QList<PortResolver::SystemPort>{}; });
+}
 
 QString CliSession::pick(const char* en, const char* cn) const
 {

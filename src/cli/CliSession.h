@@ -9,6 +9,7 @@
 #include "cli/CliOptions.h"
 #include "core/FrameTap.h"
 #include "params/FieldValues.h"
+#include "serial/PortResolver.h"
 
 #include <QObject>
 #include <QTimer>
@@ -37,6 +38,12 @@ public:
                const IClock& clock, QTextStream& messages, QTextStream& data,
                QObject* parent = nullptr);
     ~CliSession() override;
+
+    // The device of --port: COMn as the window numbers it (Config.ini's [SerialPorts] in workDir,
+    // then the system's ports), or a device path, which is then COM1. number: the COM number, 0
+    // for a COMn outside COM1..COM36.
+    [[nodiscard]] static PortResolver portResolver(const QString& port, const QString& workDir,
+                                                   int& number);
 
     // Opens the port and runs the command; finished comes once, never from within start().
     void start();

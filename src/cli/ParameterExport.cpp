@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTime>
-#include <QVariant>
 
 namespace ParameterExport {
 
@@ -56,21 +55,6 @@ bool inTheWindowsFiles(const QString& field)
     return false;
 }
 
-QVariant valueOf(const IFormView& form, const QString& field)
-{
-    switch (kindOf(field)) {
-    case Kind::Choice:
-        return form.itemIndex(field);
-    case Kind::Truth:
-        return form.checked(field);
-    case Kind::Time:
-        return form.time(field).toString(QStringLiteral("HH:mm:ss"));
-    case Kind::Text:
-        break;
-    }
-    return form.text(field);
-}
-
 // Calls visit(section, key, field, kind) for every key, the window's first.
 template <typename Visit> void forEachKey(Visit visit)
 {
@@ -114,17 +98,19 @@ void Save(const IFormView& form, PrivateProfile& file)
     for (int group = 1; group <= kGroups; ++group) {
         const ExtraSection extra = extraSection(group);
         for (const QString& field : extra.fields) {
-            const QVariant value = valueOf(form, field);
             switch (kindOf(field)) {
             case Kind::Choice:
-                file.writeInteger(extra.name, field, value.toInt());
+                file.writeInteger(extra.name, field, form.itemIndex(field));
                 break;
             case Kind::Truth:
-                file.writeBool(extra.name, field, value.toBool());
+                file.writeBool(extra.name, field, form.checked(field));
                 break;
             case Kind::Time:
+                file.writeString(extra.name, field,
+                                 form.time(field).toString(QStringLiteral("HH:mm:ss")));
+                break;
             case Kind::Text:
-                file.writeString(extra.name, field, value.toString());
+                file.writeString(extra.name, field, form.text(field));
                 break;
             }
         }

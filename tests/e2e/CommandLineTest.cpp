@@ -9,7 +9,6 @@
 #include "core/Clock.h"
 #include "core/GlobleVar.h"
 #include "protocol/ParameterOperations.h"
-#include "serial/PortResolver.h"
 #include "serial/QtSerialLibrary.h"
 #include "store/PrivateProfile.h"
 
@@ -48,9 +47,10 @@ protected:
             return out;
         ProgramState state;
         state.WorkDir = dir.path();
-        const QString device = sim.slavePath();
-        QtSerialLibrary serial(PortResolver([device](int) { return device; },
-                                            [] { return QList<PortResolver::SystemPort>{}; }));
+        int number = 0;
+        QtSerialLibrary serial(
+            CliSession::portResolver(parsed.request->port, state.WorkDir, number));
+        state.PortNumber = number;
         QTextStream messages(&out.messages);
         QTextStream data(&out.data);
         CliSession session(*parsed.request, state, serial, clock, messages, data);

@@ -1,12 +1,14 @@
 // The relay connection on fake sockets: the start-up connection, the texts of its events in both
 // languages, frames that wait for the connection, the spacing of the attempts after failures, the
-// answers it recognises and what it hands on, and the UDP road.
+// answers it recognises and what it hands on, and the UDP road; and what it tells the frame
+// monitor.
 #include "net/RelayConnection.h"
 
 #include "CaseName.h"
 #include "FakeNetwork.h"
 #include "FakeSockets.h"
 #include "RecordingFeedback.h"
+#include "core/FrameTap.h"
 #include "core/GlobleVar.h"
 #include "core/OperationError.h"
 #include "core/ReplySink.h"
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -439,6 +442,96 @@ TEST_F(Relay, TimersTakeTheirPeriodsAndSwitches)
     EXPECT_EQ(heartbeat.interval(), 5000);
     EXPECT_FALSE(onlineCheck.isActive());
     EXPECT_EQ(onlineCheck.interval(), 3'000'000);
+}
+
+// The network road tells the frame monitor of every message when the socket takes it (a frame
+// that waits for the connection only once it goes out, a frame the socket refused never) and of
+// every chunk that comes in, whole, recognised by the relay connection or not.
+struct Tapped
+{
+    FrameDirection direction;
+    FrameRoad road;
+    QByteArray bytes;
+};
+
+class RecordingTap final : public IFrameTap
+{
+public:
+    void frame(FrameDirection direction, FrameRoad road, int port, const QByteArray& bytes) override
+    {
+        EXPECT_EQ(port, 0);
+        frames.push_back({direction, road, bytes});
+    }
+    std::vector<Tapped> frames;
+};
+
+// The tap comes first: it outlives the relay that points at it.
+struct TapFirst
+{
+    RecordingTap tap;
+};
+
+struct RelayTap : TapFirst, RelayRig, ::testing::Test
+{
+    RelayTap() { relay.setFrameTap(&tap); }
+};
+
+TEST_F(RelayTap, AFrameThatWaitsForTheConnectionIsToldWhenItGoesOut)
+{
+    relay.StartUp();
+    ASSERT_TRUE(relay.send(kReadFrame));
+    EXPECT_TRUE(tap.frames.empty()) << "still waiting for the connection";
+    tcp.connectNow();
+    ASSERT_EQ(tap.frames.size(), 1u);
+    EXPECT_EQ(tap.frames[0].direction, FrameDirection::Send);
+    EXPECT_EQ(tap.frames[0].road, FrameRoad::Tcp);
+    EXPECT_EQ(tap.frames[0].bytes, RelayFrames::SendData(state, kReadFrame));
+    EXPECT_EQ(tcp.written, QList<QByteArray>{tap.frames[0].bytes});
+
+    relay.HeartbeatTick();
+    ASSERT_EQ(tap.frames.size(), 2u);
+    EXPECT_EQ(tap.frames[1].bytes, RelayFrames::HeartbeatFrame(state));
+}
+
+TEST_F(RelayTap, AWriteTheSocketRefusedIsNotTold)
+{
+    relay.StartUp();
+    tcp.connectNow();
+    tcp.refuseWrites = true;
+    EXPECT_FALSE(relay.send(kReadFrame));
+    EXPECT_TRUE(tap.frames.empty());
+}
+
+TEST_F(RelayTap, ADatagramIsToldOnTheUdpRoad)
+{
+    state.Protocol = QStringLiteral("UDP");
+    relay.NetworkSend(PayloadKind::SendData, RelayFrames::kCheckOnline);
+    ASSERT_EQ(tap.frames.size(), 1u);
+    EXPECT_EQ(tap.frames[0].road, FrameRoad::Udp);
+    EXPECT_EQ(tap.frames[0].bytes, udp.sent[0].bytes);
+
+    const QByteArray answer = QByteArray("\xA8\x80", 2) + "13800000001" + "FFFF" + '\x05' + '\x01';
+    udp.handlers.received(answer);
+    ASSERT_EQ(tap.frames.size(), 2u);
+    EXPECT_EQ(tap.frames[1].direction, FrameDirection::Receive);
+    EXPECT_EQ(tap.frames[1].road, FrameRoad::Udp);
+    EXPECT_EQ(tap.frames[1].bytes, answer);
+}
+
+TEST_F(RelayTap, EveryChunkIsToldWholeRecognisedOrNot)
+{
+    relay.StartUp();
+    tcp.connectNow();
+    const QByteArray heartbeatAnswer =
+        QByteArray("\xA8\x80", 2) + "13912345678" + "0755" + '\x03' + QByteArray("\x00\x3D", 2);
+    const QByteArray reply = QByteArray("\xA8\x81", 2) + "13800000001" + "0000" + '\xA0' + '\x00';
+    tcp.arrive(heartbeatAnswer);
+    tcp.arrive(reply);
+    ASSERT_EQ(tap.frames.size(), 2u);
+    EXPECT_EQ(tap.frames[0].direction, FrameDirection::Receive);
+    EXPECT_EQ(tap.frames[0].road, FrameRoad::Tcp);
+    EXPECT_EQ(tap.frames[0].bytes, heartbeatAnswer);
+    EXPECT_EQ(tap.frames[1].bytes, reply);
 }
 
 } // namespace
