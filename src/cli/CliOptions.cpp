@@ -13,18 +13,23 @@ constexpr Subcommand kSubcommands[] = {
     {"search", "",
      "Search for the DTU at power-up (switch it on while the search runs) and print "
      "its hardware and software versions. It stays in setting mode for the next "
-     "commands."},
+     "commands.",
+     CliCommand::Search},
     {"read", "",
      "Read all parameters (with the backup numbers and the IO alarm settings) and "
-     "write them as a parameter file (--out) or as JSON on stdout (--json)."},
+     "write them as a parameter file (--out) or as JSON on stdout (--json).",
+     CliCommand::Read},
     {"write", "FILE.ini",
      "Check the groups of the parameter file as the window does, set them, then optionally read "
      "them back (--verify) and restart (--restart). A file written by read holds every field: "
      "its checks run before anything is sent. Fields a file lacks (a window's parameter file "
-     "lacks a few) keep the DTU's own values, read first."},
-    {"restore", "", "Restore the factory parameters (asks the password: --password-file)."},
-    {"restart", "", "Restart the DTU: the parameters take effect, setting mode ends."},
-    {"mode", "setting|work", "Switch the DTU into setting mode or work mode."},
+     "lacks a few) keep the DTU's own values, read first.",
+     CliCommand::Write},
+    {"restore", "", "Restore the factory parameters (asks the password: --password-file).",
+     CliCommand::Restore},
+    {"restart", "", "Restart the DTU: the parameters take effect, setting mode ends.",
+     CliCommand::Restart},
+    {"mode", "setting|work", "Switch the DTU into setting mode or work mode.", CliCommand::Mode},
 };
 
 constexpr Option kOptions[] = {
@@ -56,13 +61,24 @@ const char* const kExitCodes[] = {
     "3  the port or a file could not be opened, read or written",
 };
 
-const Option* findOption(const QString& name)
+// The command or option of that name in its table.
+template <typename Entry> const Entry* findByName(std::span<const Entry> table, const QString& name)
 {
-    for (const Option& o : kOptions) {
-        if (name == QLatin1String(o.name))
-            return &o;
+    for (const Entry& e : table) {
+        if (name == QLatin1String(e.name))
+            return &e;
     }
     return nullptr;
+}
+
+// "search, read, ... or mode"
+QString subcommandNames()
+{
+    QStringList names;
+    for (const Subcommand& c : kSubcommands)
+        names << QLatin1String(c.name);
+    const QString last = names.takeLast();
+    return names.join(QLatin1String(", ")) + QLatin1String(" or ") + last;
 }
 
 std::optional<QList<int>> parseGroups(const QString& text)
@@ -128,7 +144,7 @@ CliParse parse(const QStringList& arguments)
             value = name.mid(equals + 1);
             name.truncate(equals);
         }
-        const Option* option = findOption(name);
+        const Option* option = findByName<Option>(kOptions, name);
         if (!option)
             return fail(QStringLiteral("unknown option --%1").arg(name));
         if (option->valueName && !value) {
@@ -185,37 +201,35 @@ CliParse parse(const QStringList& arguments)
     if (out.help || out.man)
         return out;
     if (positional.isEmpty())
-        return fail(QStringLiteral("a command is needed: search, read, write, restore, restart "
-                                   "or mode (--help)"));
-    const QString command = positional.takeFirst();
-    const auto extra = [&](qsizetype allowed) {
-        return positional.size() > allowed;
-    };
-    if (command == QLatin1String("search")) {
-        request.command = CliCommand::Search;
-    } else if (command == QLatin1String("read")) {
-        request.command = CliCommand::Read;
+        return fail(QStringLiteral("a command is needed: %1 (--help)").arg(subcommandNames()));
+    const QString name = positional.takeFirst();
+    const Subcommand* subcommand = findByName<Subcommand>(kSubcommands, name);
+    if (!subcommand)
+        return fail(QStringLiteral("unknown command %1 (--help)").arg(name));
+    request.command = subcommand->command;
+    switch (request.command) {
+    case CliCommand::Read:
         if (request.out.isEmpty() && !request.json)
             return fail(QStringLiteral("read: --out FILE.ini or --json"));
-    } else if (command == QLatin1String("write")) {
-        request.command = CliCommand::Write;
+        break;
+    case CliCommand::Write:
         if (positional.isEmpty())
             return fail(QStringLiteral("write: the parameter file to send"));
         request.file = positional.takeFirst();
-    } else if (command == QLatin1String("restore")) {
-        request.command = CliCommand::Restore;
-    } else if (command == QLatin1String("restart")) {
-        request.command = CliCommand::Restart;
-    } else if (command == QLatin1String("mode")) {
-        request.command = CliCommand::Mode;
+        break;
+    case CliCommand::Mode: {
         const QString mode = positional.isEmpty() ? QString() : positional.takeFirst();
         if (mode != QLatin1String("setting") && mode != QLatin1String("work"))
             return fail(QStringLiteral("mode: setting or work"));
         request.mode = mode == QLatin1String("work") ? 1 : 0;
-    } else {
-        return fail(QStringLiteral("unknown command %1 (--help)").arg(command));
+        break;
     }
-    if (extra(0))
+    case CliCommand::Search:
+    case CliCommand::Restore:
+    case CliCommand::Restart:
+        break;
+    }
+    if (!positional.isEmpty())
         return fail(QStringLiteral("unexpected %1").arg(positional.join(QLatin1Char(' '))));
     out.request = request;
     return out;

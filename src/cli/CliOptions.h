@@ -52,6 +52,7 @@ struct Subcommand
     const char* name;
     const char* arguments;
     const char* help;
+    CliCommand command;
 };
 
 struct Option

@@ -138,6 +138,20 @@ void CliSession::start()
 void CliSession::plan()
 {
     ParameterOperations& ops = *m_operations;
+    // A step that is one button of the window: it waits for the device's answer.
+    const auto operation = [this, &ops](void (ParameterOperations::*button)()) {
+        m_steps.push_back({[&ops, button] {
+            (ops.*button)();
+        }});
+    };
+    // Read All, then the pages it leaves to buttons of their own.
+    const auto reads = [&operation](bool backupNumbers, bool ioAlarm) {
+        operation(&ParameterOperations::ReadAll);
+        if (backupNumbers)
+            operation(&ParameterOperations::ReadBackupNumbers);
+        if (ioAlarm)
+            operation(&ParameterOperations::ReadIoAlarm);
+    };
     switch (m_request.command) {
     case CliCommand::Search:
         m_steps.push_back({[this] {
@@ -146,15 +160,7 @@ void CliSession::plan()
         }});
         break;
     case CliCommand::Read:
-        m_steps.push_back({[&ops] {
-            ops.ReadAll();
-        }});
-        m_steps.push_back({[&ops] {
-            ops.ReadBackupNumbers();
-        }});
-        m_steps.push_back({[&ops] {
-            ops.ReadIoAlarm();
-        }});
+        reads(true, true);
         m_steps.push_back({[this] { writeParameters(); }, false});
         break;
     case CliCommand::Write: {
@@ -185,17 +191,7 @@ void CliSession::plan()
                                  "%1缺少这些参数组的 %2 个字段：先读取DTU自己的值。")
                                 .arg(m_request.file)
                                 .arg(missing.size()));
-            m_steps.push_back({[&ops] {
-                ops.ReadAll();
-            }});
-            if (m_request.groups.contains(5))
-                m_steps.push_back({[&ops] {
-                    ops.ReadBackupNumbers();
-                }});
-            if (m_request.groups.contains(6))
-                m_steps.push_back({[&ops] {
-                    ops.ReadIoAlarm();
-                }});
+            reads(m_request.groups.contains(5), m_request.groups.contains(6));
             const QString path = m_request.file;
             m_steps.push_back(
                 {[this, path] { ParameterExport::Load(m_form, PrivateProfile(path)); }, false});
@@ -205,9 +201,7 @@ void CliSession::plan()
                 ops.SetGroup(group);
             }});
         if (m_request.restart)
-            m_steps.push_back({[&ops] {
-                ops.Restart();
-            }});
+            operation(&ParameterOperations::Restart);
         break;
     }
     case CliCommand::Restore:
@@ -224,14 +218,10 @@ void CliSession::plan()
             }
             m_feedback->setPassword(QString::fromUtf8(in.readLine()).trimmed());
         }
-        m_steps.push_back({[&ops] {
-            ops.Restore();
-        }});
+        operation(&ParameterOperations::Restore);
         break;
     case CliCommand::Restart:
-        m_steps.push_back({[&ops] {
-            ops.Restart();
-        }});
+        operation(&ParameterOperations::Restart);
         break;
     case CliCommand::Mode:
         m_steps.push_back({[this] {

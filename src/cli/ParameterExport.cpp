@@ -46,6 +46,18 @@ Kind kindOf(const QString& field)
     }
 }
 
+// The fields the group's records carry (the timed-switch record carries the whole page).
+QStringList fieldsOfGroup(int group)
+{
+    QStringList fields;
+    for (const ParameterTables::EncodeRow& row : ParameterTables::dtuGroup(group)) {
+        fields << (row.encoding == ParameterTables::Encoding::TimedSwitch
+                       ? TimedSwitchRecord::FieldNames()
+                       : row.fields);
+    }
+    return fields;
+}
+
 bool inTheWindowsFiles(const QString& field)
 {
     for (const ParameterFile::Key& k : ParameterFile::keys()) {
@@ -80,14 +92,9 @@ ExtraSection extraSection(int group)
     if (group < 1 || group > kGroups)
         return out;
     out.name = QString::fromLatin1(kSectionOfGroup[group - 1]);
-    for (const ParameterTables::EncodeRow& row : ParameterTables::dtuGroup(group)) {
-        const QStringList fields = row.encoding == ParameterTables::Encoding::TimedSwitch
-                                       ? TimedSwitchRecord::FieldNames()
-                                       : row.fields;
-        for (const QString& field : fields) {
-            if (!inTheWindowsFiles(field) && !out.fields.contains(field))
-                out.fields << field;
-        }
+    for (const QString& field : fieldsOfGroup(group)) {
+        if (!inTheWindowsFiles(field) && !out.fields.contains(field))
+            out.fields << field;
     }
     return out;
 }
@@ -122,13 +129,12 @@ void Load(IFormView& form, const PrivateProfile& file)
 {
     ParameterFile::LoadParameterSet(form, file);
     // A key of our own that the file does not hold leaves its field alone.
-    const QString absent = QStringLiteral("\x01");
     for (int group = 1; group <= kGroups; ++group) {
         const ExtraSection extra = extraSection(group);
         for (const QString& field : extra.fields) {
-            const QString text = file.readString(extra.name, field, absent);
-            if (text == absent)
+            if (!file.contains(extra.name, field))
                 continue;
+            const QString text = file.readString(extra.name, field, {});
             switch (kindOf(field)) {
             case Kind::Choice:
                 form.setItemIndex(field, file.readInteger(extra.name, field, -1));
@@ -150,17 +156,11 @@ void Load(IFormView& form, const PrivateProfile& file)
 QStringList Missing(const PrivateProfile& file, const QList<int>& groups)
 {
     QStringList fields;
-    for (const int group : groups) {
-        for (const ParameterTables::EncodeRow& row : ParameterTables::dtuGroup(group)) {
-            fields << (row.encoding == ParameterTables::Encoding::TimedSwitch
-                           ? TimedSwitchRecord::FieldNames()
-                           : row.fields);
-        }
-    }
+    for (const int group : groups)
+        fields << fieldsOfGroup(group);
     QStringList missing;
-    const QString absent = QStringLiteral("\x01");
     forEachKey([&](const QString& section, const QString& key, const QString& field, Kind) {
-        if (fields.contains(field) && file.readString(section, key, absent) == absent)
+        if (fields.contains(field) && !file.contains(section, key))
             missing << field;
     });
     return missing;

@@ -47,6 +47,11 @@ public:
     [[nodiscard]] const QString& problem() const { return m_problem; }
     [[nodiscard]] bool isUtf8() const { return m_utf8; }
 
+    // The key is in the file (or was written), whatever its value.
+    [[nodiscard]] bool contains(const QString& section, const QString& key) const
+    {
+        return storedValue(section, key).has_value();
+    }
     [[nodiscard]] QString readString(const QString& section, const QString& key,
                                      const QString& defaultValue) const;
     // Decimal (with a sign), or hexadecimal after "$" or "0x"; anything else gives the default.

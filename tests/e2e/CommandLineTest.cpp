@@ -78,6 +78,22 @@ protected:
             *kept = search;
     }
 
+    // The device found and everything it holds read into this file of the test's folder.
+    void foundAndReadInto(const char* name)
+    {
+        ASSERT_NO_FATAL_FAILURE(found());
+        const Run read = run({QStringLiteral("read"), QStringLiteral("--out"), path(name)});
+        ASSERT_EQ(read.exitCode, 0) << read.messages.toStdString();
+    }
+
+    // One key of a parameter file changed (or added, the file made when it is not there).
+    void edit(const char* name, const char* section, const char* key, const char* value)
+    {
+        PrivateProfile file(path(name));
+        file.writeString(section, key, value);
+        file.commit();
+    }
+
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
     [[nodiscard]] qsizetype framesReceived() { return sim.device().receivedFrames().size(); }
 
@@ -129,13 +145,8 @@ TEST_P(CommandLine, ReadWritesTheParameterFileAndJson)
 
 TEST_P(CommandLine, WriteSetsVerifiesAndRestarts)
 {
-    ASSERT_NO_FATAL_FAILURE(found());
-    ASSERT_EQ(run({QStringLiteral("read"), QStringLiteral("--out"), path("site.ini")}).exitCode, 0);
-    {
-        PrivateProfile file(path("site.ini"));
-        file.writeString("APNParameters", "APN", "internet");
-        file.commit();
-    }
+    ASSERT_NO_FATAL_FAILURE(foundAndReadInto("site.ini"));
+    edit("site.ini", "APNParameters", "APN", "internet");
     const Run write = run({QStringLiteral("write"), path("site.ini"), QStringLiteral("--verify"),
                            QStringLiteral("--restart")});
     ASSERT_EQ(write.exitCode, 0) << write.messages.toStdString();
@@ -149,8 +160,7 @@ TEST_P(CommandLine, WriteSetsVerifiesAndRestarts)
 // Everything a read gave, written back as it is: every group goes out and reads back the same.
 TEST_P(CommandLine, EverythingReadIsWrittenBackUnchanged)
 {
-    ASSERT_NO_FATAL_FAILURE(found());
-    ASSERT_EQ(run({QStringLiteral("read"), QStringLiteral("--out"), path("all.ini")}).exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(foundAndReadInto("all.ini"));
     const Run write = run({QStringLiteral("write"), path("all.ini"), QStringLiteral("--groups"),
                            QStringLiteral("1,2,3,4,5,6,7"), QStringLiteral("--verify")});
     EXPECT_EQ(write.exitCode, 0) << write.messages.toStdString();
@@ -161,11 +171,7 @@ TEST_P(CommandLine, EverythingReadIsWrittenBackUnchanged)
 TEST_P(CommandLine, AWindowsFileLeavesWhatItLacksAsTheDeviceHasIt)
 {
     ASSERT_NO_FATAL_FAILURE(found());
-    {
-        PrivateProfile file(path("window.ini"));
-        file.writeString("APNParameters", "APN", "internet");
-        file.commit();
-    }
+    edit("window.ini", "APNParameters", "APN", "internet");
     const QByteArray name = *sim.device().parameters().value(0x26);
     const QByteArray password = *sim.device().parameters().value(0x27);
     const Run write = run({QStringLiteral("write"), path("window.ini"), QStringLiteral("--groups"),
@@ -180,8 +186,7 @@ TEST_P(CommandLine, AWindowsFileLeavesWhatItLacksAsTheDeviceHasIt)
 
 TEST_P(CommandLine, AValueTheDeviceKeepsOtherwiseGivesTwo)
 {
-    ASSERT_NO_FATAL_FAILURE(found());
-    ASSERT_EQ(run({QStringLiteral("read"), QStringLiteral("--out"), path("site.ini")}).exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(foundAndReadInto("site.ini"));
     sim.device().knobs().storeDifferently = 0x04;
     const Run write = run({QStringLiteral("write"), path("site.ini"), QStringLiteral("--groups"),
                            QStringLiteral("1"), QStringLiteral("--verify")});
@@ -194,13 +199,8 @@ TEST_P(CommandLine, AValueTheDeviceKeepsOtherwiseGivesTwo)
 
 TEST_P(CommandLine, ARefusedCheckGivesOneAndSendsNothing)
 {
-    ASSERT_NO_FATAL_FAILURE(found());
-    ASSERT_EQ(run({QStringLiteral("read"), QStringLiteral("--out"), path("site.ini")}).exitCode, 0);
-    {
-        PrivateProfile file(path("site.ini"));
-        file.writeString("LocalParameters", "Dis_ReconInterval", "99999999");
-        file.commit();
-    }
+    ASSERT_NO_FATAL_FAILURE(foundAndReadInto("site.ini"));
+    edit("site.ini", "LocalParameters", "Dis_ReconInterval", "99999999");
     const qsizetype before = framesReceived();
     const Run write = run({QStringLiteral("write"), path("site.ini")});
     EXPECT_EQ(write.exitCode, 1) << write.messages.toStdString();

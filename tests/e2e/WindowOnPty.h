@@ -68,8 +68,7 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return window->form().enabled("SpeedButton9"); }, kCeilingMs));
         click("SpeedButton9");
-        ASSERT_TRUE(boxShown(
-            QString::fromUtf8(english() ? "Read parameters Successfully!" : "参数读取成功！")));
+        ASSERT_TRUE(boxShown(tr("Read parameters Successfully!", "参数读取成功！")));
     }
 
     // Waits until the log pane holds this line.

@@ -8,7 +8,7 @@
 #include "FakeNetwork.h"
 #include "FakeSockets.h"
 #include "RecordingFeedback.h"
-#include "core/FrameTap.h"
+#include "RecordingTap.h"
 #include "core/GlobleVar.h"
 #include "core/OperationError.h"
 #include "core/ReplySink.h"
@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -447,24 +446,6 @@ TEST_F(Relay, TimersTakeTheirPeriodsAndSwitches)
 // The network road tells the frame monitor of every message when the socket takes it (a frame
 // that waits for the connection only once it goes out, a frame the socket refused never) and of
 // every chunk that comes in, whole, recognised by the relay connection or not.
-struct Tapped
-{
-    FrameDirection direction;
-    FrameRoad road;
-    QByteArray bytes;
-};
-
-class RecordingTap final : public IFrameTap
-{
-public:
-    void frame(FrameDirection direction, FrameRoad road, int port, const QByteArray& bytes) override
-    {
-        EXPECT_EQ(port, 0);
-        frames.push_back({direction, road, bytes});
-    }
-    std::vector<Tapped> frames;
-};
-
 // The tap comes first: it outlives the relay that points at it.
 struct TapFirst
 {
@@ -474,6 +455,12 @@ struct TapFirst
 struct RelayTap : TapFirst, RelayRig, ::testing::Test
 {
     RelayTap() { relay.setFrameTap(&tap); }
+    // The network road has no port number.
+    ~RelayTap() override
+    {
+        for (const Tapped& f : tap.frames)
+            EXPECT_EQ(f.port, 0);
+    }
 };
 
 TEST_F(RelayTap, AFrameThatWaitsForTheConnectionIsToldWhenItGoesOut)

@@ -5,6 +5,7 @@
 #include "FakeClock.h"
 #include "FakeSerialLibrary.h"
 #include "RecordingFeedback.h"
+#include "RecordingTap.h"
 #include "core/GlobleVar.h"
 #include "protocol/ReceiveAssembler.h"
 #include "serial/SerialPortSession.h"
@@ -13,24 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct Tapped
-{
-    FrameDirection direction;
-    FrameRoad road;
-    int port;
-    QByteArray bytes;
-};
-
-class RecordingTap final : public IFrameTap
-{
-public:
-    void frame(FrameDirection direction, FrameRoad road, int port, const QByteArray& bytes) override
-    {
-        frames.push_back({direction, road, port, bytes});
-    }
-    std::vector<Tapped> frames;
-};
 
 struct SerialTap : ::testing::Test
 {

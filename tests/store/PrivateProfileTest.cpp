@@ -71,6 +71,19 @@ TEST_F(ProfileFile, MissingOrBadValuesGiveTheDefault)
     EXPECT_EQ(f.readString("info", "Missing", "dflt"), "dflt");
 }
 
+// Whether a key is there does not depend on what it holds: empty, no number, or any character.
+TEST_F(ProfileFile, AKeyIsThereWhateverItHolds)
+{
+    PrivateProfile f(path);
+    EXPECT_TRUE(f.contains("network", "bad"));
+    EXPECT_FALSE(f.contains("Network", "Missing"));
+    EXPECT_FALSE(f.contains("NoSuchSection", "COM"));
+    f.writeString("Network", "Empty", {});
+    f.writeString("Network", "Odd", QStringLiteral("\x01"));
+    EXPECT_TRUE(f.contains("Network", "Empty"));
+    EXPECT_TRUE(f.contains("Network", "Odd"));
+}
+
 TEST_F(ProfileFile, ReplacingAKeyChangesOnlyItsLine)
 {
     PrivateProfile f(path);
